@@ -1,0 +1,192 @@
+#include "platform/convert.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+double HexNumber(std::string_view digits_text) {
+  uint64_t value = 0;
+  int digits = 0;
+  for (char c : digits_text) {
+    const int d = HexDigit(c);
+    if (d < 0) break;
+    value = value * 16 + static_cast<uint64_t>(d);
+    ++digits;
+    // Beyond eight digits the number fits no field; it is kept whole, never wrapped.
+    if (digits > 15) break;
+  }
+  if (digits <= 4) return static_cast<int16_t>(static_cast<uint16_t>(value));
+  if (digits <= 8) return static_cast<int32_t>(static_cast<uint32_t>(value));
+  return static_cast<double>(value);
+}
+
+std::string StripLeadingZero(std::string text) {
+  // "0.5" -> ".5", "-0.25" -> "-.25"
+  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+  else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+  return text;
+}
+
+std::string FormatSignificant(double value, int digits) {
+  if (value == 0 || std::isnan(value)) return "0";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
+  std::string text = buffer;
+  if (text == "-0") return "0";
+  return StripLeadingZero(text);
+}
+
+}  // namespace
+
+double LeadingNumber(std::string_view text) {
+  std::string compact;
+  compact.reserve(text.size());
+  for (char c : text)
+    if (!IsSkipped(c)) compact.push_back(c);
+  if (compact.size() >= 2 && compact[0] == '&' && (compact[1] == 'H' || compact[1] == 'h'))
+    return HexNumber(std::string_view(compact).substr(2));
+
+  // Collect the longest prefix of the form [sign] digits [. digits] [E|D [sign] digits].
+  std::string number;
+  size_t i = 0;
+  if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) number.push_back(compact[i++]);
+  bool any_digit = false;
+  while (i < compact.size() && std::isdigit(static_cast<unsigned char>(compact[i]))) {
+    number.push_back(compact[i++]);
+    any_digit = true;
+  }
+  if (i < compact.size() && compact[i] == '.') {
+    number.push_back(compact[i++]);
+    while (i < compact.size() && std::isdigit(static_cast<unsigned char>(compact[i]))) {
+      number.push_back(compact[i++]);
+      any_digit = true;
+    }
+  }
+  if (!any_digit) return 0;
+  if (i < compact.size() && (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' || compact[i] == 'd')) {
+    std::string exponent = "E";
+    size_t j = i + 1;
+    if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) exponent.push_back(compact[j++]);
+    bool exp_digit = false;
+    while (j < compact.size() && std::isdigit(static_cast<unsigned char>(compact[j]))) {
+      exponent.push_back(compact[j++]);
+      exp_digit = true;
+    }
+    if (exp_digit) number += exponent;
+  }
+  const double value = std::strtod(number.c_str(), nullptr);
+  return value == 0 ? 0.0 : value;  // no negative zero
+}
+
+double LeadingHex(std::string_view text) {
+  std::string with_prefix = "&H";
+  with_prefix.append(text);
+  return LeadingNumber(with_prefix);
+}
+
+template <class T>
+std::optional<T> RoundToWhole(double value) {
+  if (std::isnan(value)) return std::nullopt;
+  const double rounded = std::nearbyint(value);  // default rounding: half to even
+  if (rounded < static_cast<double>(std::numeric_limits<T>::min()) ||
+      rounded > static_cast<double>(std::numeric_limits<T>::max()))
+    return std::nullopt;
+  return static_cast<T>(rounded);
+}
+
+template std::optional<int16_t> RoundToWhole<int16_t>(double);
+template std::optional<int32_t> RoundToWhole<int32_t>(double);
+template std::optional<int64_t> RoundToWhole<int64_t>(double);
+template std::optional<uint8_t> RoundToWhole<uint8_t>(double);
+
+double RoundDecimals(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const double scaled = value * scale;
+  if (!std::isfinite(scaled)) return value;
+  const double rounded = std::nearbyint(scaled) / scale;
+  return rounded == 0 ? 0.0 : rounded;
+}
+
+std::string DecimalText(double value) { return FormatSignificant(value, 15); }
+std::string DecimalText(float value) { return FormatSignificant(static_cast<double>(value), 7); }
+
+std::string DecimalTextBlank(double value) {
+  std::string text = DecimalText(value);
+  return text[0] == '-' ? text : " " + text;
+}
+
+std::string DecimalTextBlank(float value) {
+  std::string text = DecimalText(value);
+  return text[0] == '-' ? text : " " + text;
+}
+
+std::string HexText(int64_t value) {
+  const uint64_t bits = value < 0 ? static_cast<uint64_t>(static_cast<uint32_t>(value)) : static_cast<uint64_t>(value);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(bits));
+  return buffer;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string ToAnsi(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    uint32_t code = 0;
+    size_t len = 1;
+    if (c < 0x80) code = c;
+    else if ((c & 0xE0) == 0xC0) { code = c & 0x1F; len = 2; }
+    else if ((c & 0xF0) == 0xE0) { code = c & 0x0F; len = 3; }
+    else if ((c & 0xF8) == 0xF0) { code = c & 0x07; len = 4; }
+    else { out.push_back('?'); ++i; continue; }
+    if (i + len > utf8.size()) { out.push_back('?'); break; }
+    bool valid = true;
+    for (size_t k = 1; k < len; ++k) {
+      const auto cc = static_cast<unsigned char>(utf8[i + k]);
+      if ((cc & 0xC0) != 0x80) { valid = false; break; }
+      code = (code << 6) | (cc & 0x3F);
+    }
+    if (!valid) { out.push_back('?'); ++i; continue; }
+    out.push_back(code < 0x100 ? static_cast<char>(code) : '?');
+    i += len;
+  }
+  return out;
+}
+
+std::string FromAnsi(std::string_view ansi) {
+  std::string out;
+  out.reserve(ansi.size());
+  for (char ch : ansi) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointer>
+#include <string>
+
+#include "dialogs/dialogs_state.h"
+#include "link/link.h"
+#include "main_window/main_window_state.h"
+#include "monitoring/monitoring_state.h"
+#include "platform/board_library.h"
+#include "platform/clock.h"
+#include "platform/ui/qt_user_interface.h"
+#include "platform/user_interface.h"
+#include "platform/window_timer.h"
+#include "registers/reg_map.h"
+
+namespace qmt {
+
+class InitForm;
+class frmMain;
+
+// What one run of the program is given: its clock, board library, desktop and timers.
+struct Platform {
+  platform::Clock& clock;
+  platform::BoardLibrary& board;
+  platform::UserInterface& ui;
+  platform::TimerFactory make_timer;
+  platform::WindowRegistry& windows;
+  std::string program_folder;
+};
+
+// All program-wide state of one run, grouped by the module that owns it. main() makes one;
+// a test makes a fresh one with its own board and clock.
+class Run {
+ public:
+  explicit Run(Platform platform);
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  Platform platform;
+  Link link;
+  RegMapStuff regs;
+  MainWindowState main;
+  MonitoringState monitoring;
+  DialogsState dialogs;
+
+  // The program's windows, each a single instance; null while it does not exist.
+  QPointer<InitForm> wizard;
+  QPointer<frmMain> main_window;
+};
+
+}  // namespace qmt

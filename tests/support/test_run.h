@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "board.h"
+#include "platform/clock.h"
+#include "platform/ui/qt_user_interface.h"
+#include "platform/window_timer.h"
+#include "run.h"
+#include "support/scripted_ui.h"
+
+namespace testing_support {
+
+// A fresh run in process: manual clock, in-process simulated board (static measurements,
+// firmware not required unless asked), scripted desktop and hand-fired timers.
+struct TestRun {
+  TestRun() : TestRun(StaticBoard()) {}
+  explicit TestRun(sim::BoardOptions options);
+  ~TestRun();
+
+  static sim::BoardOptions StaticBoard(const std::string& chip = "QMT4472");
+
+  // The newest timer the program made (the main window's tmrMain once it exists).
+  platform::ManualTimer* timer(size_t i = 0) { return i < timers.size() ? timers[i] : nullptr; }
+  // Board requests of one code since the trace was last cleared.
+  std::vector<sim::Request> Requests(uint16_t code) const;
+  // Register reads (0xDE, direction 1) as their addresses.
+  std::vector<int32_t> RegisterReads() const;
+  // Register writes as (address, value) from the index.
+  std::vector<std::pair<int, int>> RegisterWrites() const;
+
+  platform::ManualClock clock;
+  std::unique_ptr<sim::Board> board;
+  platform::WindowRegistry windows;
+  ScriptedUi ui{windows};
+  std::vector<platform::ManualTimer*> timers;
+  std::unique_ptr<qmt::Run> run;
+};
+
+}  // namespace testing_support
