@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+// A linear gauge: a scale, a needle, a caption, numbered draggable pointers and numbered
+// coloured bands, addressed through an item index.
+class LinearGauge : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kItems = 4;
+
+  explicit LinearGauge(QWidget* parent = nullptr);
+
+  void SetScale(double minimum, double maximum);
+  double ScaleMin() const { return scale_min_; }
+  double ScaleMax() const { return scale_max_; }
+
+  // Written as single precision, read back as double.
+  void SetNeedleValue(float value);
+  double NeedleValue() const { return needle_; }
+  void SetCaption(const QString& caption);
+  QString Caption() const { return caption_; }
+  void SetDisplaySetting(int16_t setting) { display_setting_ = setting; }
+  int16_t DisplaySetting() const { return display_setting_; }
+
+  // Selects the pointer or band that the next pointer or band access addresses.
+  void SetItemIndex(int16_t index);
+  int16_t ItemIndex() const { return item_index_; }
+  // The selected pointer. A value set from code is kept as given, never clamped, and raises
+  // no notification.
+  void SetPointerValue(double value);
+  double PointerValue() const;
+  void SetBandStart(float value);
+  void SetBandEnd(float value);
+  float BandStart() const;
+  float BandEnd() const;
+
+  // Design: which pointers the user can drag, and the colours.
+  void SetPointerInUse(int item, bool in_use, QColor color = Qt::black);
+  void SetBandInUse(int item, bool in_use, QColor color = QColor(0, 160, 0));
+
+ signals:
+  // The user has finished setting a pointer.
+  void PointerChange();
+  // A pointer is being dragged.
+  void PointerMove();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  struct Pointer {
+    bool in_use = false;
+    double value = 0;
+    QColor color;
+  };
+  struct Band {
+    bool in_use = false;
+    float start = 0;
+    float end = 0;
+    QColor color;
+  };
+
+  double scale_min_ = 0;
+  double scale_max_ = 100;
+  double needle_ = 0;
+  QString caption_;
+  int16_t display_setting_ = 0;
+  int16_t item_index_ = 0;
+  std::array<Pointer, kItems> pointers_{};
+  std::array<Band, kItems> bands_{};
+  int dragging_ = -1;
+};
+
+}  // namespace platform
