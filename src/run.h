@@ -18,6 +18,10 @@ namespace qmt {
 
 class InitForm;
 class frmMain;
+class frmSetupLog;
+class frmGraphOptions;
+class frmBigGraph;
+class frmLogging;
 
 // What one run of the program is given: its clock, board library, desktop and timers.
 struct Platform {
@@ -47,6 +51,10 @@ class Run {
   // The program's windows, each a single instance; null while it does not exist.
   QPointer<InitForm> wizard;
   QPointer<frmMain> main_window;
+  QPointer<frmSetupLog> setup_log;
+  QPointer<frmGraphOptions> graph_options;
+  QPointer<frmBigGraph> big_graph;
+  QPointer<frmLogging> logging;
 };
 
 }  // namespace qmt

@@ -26,7 +26,6 @@ void frmMain::cmdSetLookups_Click() {}
 void frmMain::cmdThermTemp_Click() {}
 void frmMain::cmdThermTimer_Click() {}
 void frmMain::cmdHeaters_Click() {}
-void frmMain::cmdGraphOptions_Click() {}
 void frmMain::cmdSetUpLog_Click() {}
 
 }  // namespace qmt

@@ -5,5 +5,6 @@
 namespace qmt {
 
 void frmMain::UpdateStripCharts() {}
+void frmMain::cmdGraphOptions_Click() {}
 
 }  // namespace qmt

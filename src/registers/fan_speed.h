@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace qmt {
+
+class Link;
+
+// A fan speed kept as a 16-bit tach count in two registers, addressed by the high register
+// (the low one is one below): RPM = 4915200 / count.
+int32_t ReadFanRPM(Link& link, int32_t high);
+// Writes the high register first. A negative speed is refused (std::domain_error) before any
+// write.
+void WriteFanRPM(Link& link, int32_t high, int32_t rpm);
+// Configuration2 bit 2: linear steps between lookup points.
+bool IsLinearMode(Link& link);
+// "Local" 0, "Remote1" 1, "Remote2" 2, "Full Speed" 3, anything else 0; exact comparison.
+int32_t FanSourceCode(std::string_view text);
+
+}  // namespace qmt
