@@ -120,7 +120,12 @@ void Link::CommFailure() {
   // Entered once: a failure while the windows close adds no second message.
   if (comm_failed_) throw platform::ProgramEnded{};
   comm_failed_ = true;
-  if (hooks.BeforeCommFailure) hooks.BeforeCommFailure();
+  if (hooks.BeforeCommFailure) {
+    try {
+      hooks.BeforeCommFailure();
+    } catch (const platform::ProgramEnded&) {
+    }
+  }
   ui_.MessageBox(kCommFailureText, platform::MsgIcon::Critical, platform::MsgButtons::Ok,
                  platform::kAppTitle);
   try {
