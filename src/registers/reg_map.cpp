@@ -2,11 +2,9 @@
 
 namespace qmt {
 
-std::span<const RegEntry> CatalogueFor(std::string_view) { return {}; }
-
 void RegMapStuff::SetUpRegMap(std::string_view device_type) {
-  int slot = 0;
-  for (const RegEntry& e : CatalogueFor(device_type)) RegMap[static_cast<size_t>(slot++)] = e;
+  size_t slot = 0;
+  for (const RegEntry& e : CatalogueFor(device_type)) RegMap[slot++] = e;
 }
 
 std::optional<int> RegMapStuff::FindByAddress(int64_t address) const {

@@ -20,7 +20,8 @@ struct RegEntry {
 
 inline constexpr int kRegMapSlots = 70;
 
-// The chip's registers in ascending address order, as constant data.
+// The chip's registers in ascending address order, as constant data: 69 for "QMT4472", 61 for
+// "QMT4471", none for any other text.
 std::span<const RegEntry> CatalogueFor(std::string_view device_type);
 
 // The register catalogue of the chip in use.
@@ -28,7 +29,7 @@ class RegMapStuff {
  public:
   // Fills the slots for DeviceType; another text leaves them as they are.
   void SetUpRegMap(std::string_view device_type);
-  // First slot whose Address equals the number.
+  // First slot whose Address equals the number (empty slots hold 0, so 0 finds slot 0).
   std::optional<int> FindByAddress(int64_t address) const;
   // First slot whose Name equals the text exactly.
   std::optional<int> FindByName(std::string_view name) const;
