@@ -8,10 +8,11 @@ namespace qmt {
 class Link;
 
 // A fan speed kept as a 16-bit tach count in two registers, addressed by the high register
-// (the low one is one below): RPM = 4915200 / count.
+// (the low one is one below): RPM = 4915200 / count, ties to even; count 0 reads 0 RPM. The low
+// register is read first.
 int32_t ReadFanRPM(Link& link, int32_t high);
-// Writes the high register first. A negative speed is refused (std::domain_error) before any
-// write.
+// Writes the high register first, then the low one. 0 RPM stores 0xFFFF; a speed whose count
+// rounds to 0 stores 1. A negative speed is refused (std::domain_error) before any write.
 void WriteFanRPM(Link& link, int32_t high, int32_t rpm);
 // Configuration2 bit 2: linear steps between lookup points.
 bool IsLinearMode(Link& link);
