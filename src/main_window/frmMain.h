@@ -71,6 +71,8 @@ class frmMain : public QWidget {
   void lblBit_Click(int index);
   void lblBit_MouseMove(int index);
   void TreeView1_NodeClick(QTreeWidgetItem* node);
+  // Rebuilds TreeView1 from the catalogue of the chip in use (the hand-over's SetUpRegTree).
+  void SetUpRegTree();
 
   // ---- Visual display: channels, alert lamps, gauges ---------------------------------------
   void ReadChannel(int16_t channel);

@@ -1,24 +1,210 @@
-#include "main_window/frmMain.h"
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTreeWidget>
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <string>
 
+#include "main_window/frmMain.h"
+#include "platform/convert.h"
+#include "platform/ui/tree_view.h"
+#include "registers/reg_tree.h"
 #include "run.h"
 
 namespace qmt {
 
-void frmMain::DisplayRegister(int16_t) {}
-void frmMain::ShowBits(int32_t) {}
-void frmMain::LayoutBitLabels() {}
-void frmMain::cmdRead_Click() {}
-void frmMain::cmdWrite_Click() {}
-void frmMain::cmdRead_KeyDown(int) {}
-void frmMain::cmdWrite_KeyDown(int) {}
-void frmMain::txtDec_KeyDown(int) {}
-void frmMain::txtHex_KeyDown(int) {}
-void frmMain::txtDec_Change() {}
-void frmMain::txtHex_Change() {}
-void frmMain::txtReadAddr_Change() {}
-void frmMain::chkContRead_Click() {}
-void frmMain::lblBit_Click(int) {}
-void frmMain::lblBit_MouseMove(int) {}
-void frmMain::TreeView1_NodeClick(QTreeWidgetItem*) {}
+namespace {
+
+constexpr int kEnterKey = 13;
+constexpr const char* kAddressRangeText = "Address must be between 00h and FFh";
+constexpr const char* kValueRangeText = "Value must be between 0 and 255";
+
+QString ToQ(const std::string& text) { return QString::fromStdString(text); }
+
+std::string TextOf(const QLineEdit* box) { return box->text().toStdString(); }
+
+// Sets a box's text from the program. The same text changes nothing, so the boxes' change
+// handlers settle; the caret stays where the user left it.
+void SetBoxText(QLineEdit* box, const QString& text) {
+  if (box->text() == text) return;
+  const int caret = box->cursorPosition();
+  box->setText(text);
+  box->setCursorPosition(std::min<int>(caret, static_cast<int>(text.size())));
+}
+
+// The address box read as hexadecimal; nullopt when the number fits no 32-bit field.
+std::optional<int32_t> TypedAddress(const QLineEdit* box) {
+  return platform::RoundToWhole<int32_t>(platform::LeadingHex(TextOf(box)));
+}
+
+// A register address or value outside 0..255 would reach another register through the
+// link's index arithmetic, so it never goes to the chip.
+bool FitsRegister(std::optional<int32_t> number) {
+  return number.has_value() && *number >= 0 && *number <= 0xFF;
+}
+
+void Refuse(platform::UserInterface& ui, const char* text) {
+  ui.MessageBox(text, platform::MsgIcon::Exclamation, platform::MsgButtons::Ok, "");
+}
+
+void ShowValue(frmMain& window, int32_t value) {
+  window.lblDecVal->setText(ToQ(platform::DecimalText(static_cast<double>(value))));
+  window.lblHexVal->setText(ToQ(platform::HexText(value)));
+  window.ShowBits(value);
+}
+
+}  // namespace
+
+void frmMain::SetUpRegTree() {
+  platform::TreeView tree(*TreeView1);
+  qmt::SetUpRegTree(tree, run_.link.DeviceType, run_.regs);
+}
+
+void frmMain::DisplayRegister(int16_t slot) {
+  const RegEntry& entry = run_.regs.RegMap.at(static_cast<size_t>(slot));
+  lblRegDescription->setText(ToQ(entry.Description));
+  const QString address = ToQ(platform::HexText(entry.Address) + "h");
+  lblCurrentAddr->setText(address);
+  SetBoxText(txtReadAddr, address);
+  const QStringList labels = ToQ(entry.BitNames).split(':');
+  for (size_t j = 0; j < lblInfo.size(); ++j)
+    lblInfo[j]->setText(static_cast<qsizetype>(j) < labels.size() ? labels[static_cast<qsizetype>(j)]
+                                                                   : QString());
+  ShowValue(*this, run_.link.ReadRegister(entry.Address));
+}
+
+void frmMain::ShowBits(int32_t value) {
+  for (int i = 7; i >= 0; --i)
+    lblBit[static_cast<size_t>(i)]->setText((value & (1 << i)) == (1 << i) ? "1" : "0");
+}
+
+void frmMain::LayoutBitLabels() {
+  // Twips of the original layout at 15 twips per pixel: top 240, a margin of 100 each side.
+  constexpr int kTop = 16;
+  constexpr int kMargin = 7;
+  const int frame_width = fraBits->width();
+  const int cell_width = (frame_width - 2 * kMargin) / 8;
+  for (int i = 7; i >= 0; --i) {
+    QLabel* cell = lblBit[static_cast<size_t>(i)];
+    cell->setGeometry(frame_width - ((i + 1) * cell_width + kMargin), kTop, cell_width,
+                      cell->height());
+    QLabel* label = lblInfo[static_cast<size_t>(7 - i)];
+    label->move(cell->x() + cell_width / 2 - label->width() / 2, label->y());
+  }
+}
+
+void frmMain::cmdRead_Click() {
+  const std::optional<int32_t> address = TypedAddress(txtReadAddr);
+  if (!FitsRegister(address)) {
+    // Stop the continuous read first, or its next tick would bring the message straight back.
+    if (chkContRead->isChecked()) {
+      chkContRead->setChecked(false);
+      chkContRead_Click();
+    }
+    Refuse(run_.platform.ui, kAddressRangeText);
+    return;
+  }
+  if (const std::optional<int> slot = run_.regs.FindByAddress(*address)) {
+    DisplayRegister(static_cast<int16_t>(*slot));
+    return;
+  }
+  lblRegDescription->setText("Unknown");
+  const QString text = ToQ(platform::HexText(*address) + "h");
+  lblCurrentAddr->setText(text);
+  SetBoxText(txtReadAddr, text);
+  for (size_t j = 0; j < lblInfo.size(); ++j)
+    lblInfo[j]->setText(ToQ(platform::DecimalText(static_cast<double>(7 - static_cast<int>(j)))));
+  ShowValue(*this, run_.link.ReadRegister(*address));
+}
+
+void frmMain::cmdWrite_Click() {
+  const std::optional<int32_t> value =
+      platform::RoundToWhole<int32_t>(platform::LeadingNumber(TextOf(txtDec)));
+  const std::optional<int32_t> address = TypedAddress(txtReadAddr);
+  if (!FitsRegister(address)) {
+    Refuse(run_.platform.ui, kAddressRangeText);
+    return;
+  }
+  if (!FitsRegister(value)) {
+    Refuse(run_.platform.ui, kValueRangeText);
+    return;
+  }
+  run_.link.WriteRegister(*address, *value);
+  cmdRead_Click();
+}
+
+void frmMain::cmdRead_KeyDown(int key_code) {
+  if (key_code == kEnterKey) cmdRead_Click();
+}
+
+void frmMain::cmdWrite_KeyDown(int key_code) {
+  if (key_code == kEnterKey) cmdWrite_Click();
+}
+
+void frmMain::txtDec_KeyDown(int key_code) {
+  if (key_code == kEnterKey) cmdWrite_Click();
+}
+
+void frmMain::txtHex_KeyDown(int key_code) {
+  if (key_code == kEnterKey) cmdWrite_Click();
+}
+
+void frmMain::txtDec_Change() {
+  // A number too large for any register field leaves the hexadecimal box as it is.
+  const std::optional<int64_t> value =
+      platform::RoundToWhole<int64_t>(platform::LeadingNumber(TextOf(txtDec)));
+  if (value) SetBoxText(txtHex, ToQ(platform::HexText(*value)));
+}
+
+void frmMain::txtHex_Change() {
+  SetBoxText(txtDec, ToQ(platform::DecimalText(platform::LeadingHex(TextOf(txtHex)))));
+}
+
+void frmMain::txtReadAddr_Change() { SetBoxText(txtReadAddr, txtReadAddr->text().toUpper()); }
+
+void frmMain::chkContRead_Click() {
+  const bool on = chkContRead->checkState() == Qt::Checked;
+  cmdRead->setEnabled(!on);
+  cmdWrite->setEnabled(!on);
+}
+
+void frmMain::lblBit_Click(int index) {
+  const std::optional<int32_t> address = TypedAddress(txtReadAddr);
+  // Checked before the cell flips, so the cells keep showing what the chip holds.
+  if (!FitsRegister(address)) {
+    Refuse(run_.platform.ui, kAddressRangeText);
+    return;
+  }
+  QLabel* cell = lblBit.at(static_cast<size_t>(index));
+  cell->setText(cell->text() == "0" ? "1" : "0");
+  int32_t value = 0;
+  for (int i = 7; i >= 0; --i)
+    if (lblBit[static_cast<size_t>(i)]->text() != "0") value += 1 << i;
+  run_.link.WriteRegister(*address, value);
+  cmdRead_Click();
+}
+
+void frmMain::lblBit_MouseMove(int index) {
+  lblBit.at(static_cast<size_t>(index))
+      ->setToolTip(lblInfo.at(static_cast<size_t>(7 - index))->text());
+}
+
+void frmMain::TreeView1_NodeClick(QTreeWidgetItem* node) {
+  if (node == nullptr) return;
+  // Any error ends the click quietly, keeping what it did; an ending program still ends it.
+  try {
+    if (platform::FullPath(*node).split('\\').size() < 3) return;
+    if (const std::optional<int> slot = run_.regs.FindByName(node->text(0).toStdString())) {
+      run_.main.CurrentReg = static_cast<int16_t>(*slot);
+      DisplayRegister(run_.main.CurrentReg);
+    }
+  } catch (const std::exception&) {
+  }
+}
 
 }  // namespace qmt
