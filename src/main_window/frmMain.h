@@ -177,12 +177,17 @@ class frmMain : public QWidget {
  protected:
   // The unload step: closes every other window, then waits for the board.
   void closeEvent(QCloseEvent* event) override;
+  // Key-downs of the read/write controls and the bit cells' mouse, passed to their handlers.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildLayout();
   void ConnectHandlers();
 
   Run& run_;
+  // Shell: the tab shown before the current one, and whether the unload step has run.
+  int PreviousTab = 0;
+  bool Unloaded = false;
 
   // Main timer pacing, all 0 when the window is loaded.
   double LastReadTime = 0;
