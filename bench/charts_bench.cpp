@@ -1,0 +1,94 @@
+// Strip-chart job at the default 30 ms period: both windows showing the combined chart
+// (12 pens), every pen's buffer full, one paint of each visible chart per tick.
+#include <QImage>
+#include <QPainter>
+#include <QTabWidget>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "main_window/frmMain.h"
+#include "monitoring/frmBigGraph.h"
+#include "monitoring/monitor_fixture.h"
+#include "platform/ui/strip_chart.h"
+
+namespace {
+
+constexpr double kTick = 0.030;
+
+struct ChartsSetup {
+  monitoring_test::MonitorRun m{"QMT4472"};
+  qmt::frmBigGraph* big = nullptr;
+  double now = 12 * 3600.0;
+  int tick = 0;
+
+  ChartsSetup() {
+    qmt::MonitoringState& mon = m.mon();
+    mon.GraphOn = true;
+    mon.GraphType = 1;
+    mon.BigGraphOn = true;
+    m.w->resize(1000, 700);
+    m.w->show();
+    m.w->SSTab1->setCurrentIndex(2);
+    big = new qmt::frmBigGraph(*m.t.run);
+    m.t.run->big_graph = big;
+    big->resize(1280, 900);
+    big->show();
+    for (platform::StripChart* chart : Charts()) chart->SetTimeSource([this] { return now; });
+    const size_t fill = m.w->stpTempFan->capacity();
+    for (size_t i = 0; i < fill; ++i) Tick();
+  }
+
+  std::array<platform::StripChart*, 6> Charts() const {
+    return {m.w->stpTempFan, m.w->stpFan, m.w->stpTemp, big->stpTempFan, big->stpFan, big->stpTemp};
+  }
+
+  void Tick() {
+    now += kTick;
+    ++tick;
+    std::array<float, 6>& r = m.mon().Readings;
+    const double phase = tick * 0.01;
+    r[0] = static_cast<float>(30 + 10 * std::sin(phase));
+    r[1] = static_cast<float>(45 + 15 * std::sin(phase * 1.3));
+    r[2] = static_cast<float>(50 + 5 * std::cos(phase));
+    r[3] = static_cast<float>(4000 + 1500 * std::sin(phase * 0.7));
+    r[4] = static_cast<float>(5000 + 1000 * std::cos(phase * 0.9));
+    r[5] = static_cast<float>(40 + 20 * std::sin(phase * 2));
+    m.w->UpdateStripCharts();
+  }
+};
+
+// CPU time per tick as a share of one core at the 30 ms period, in percent.
+benchmark::Counter CoreShare() {
+  return benchmark::Counter(kTick / 100, benchmark::Counter::kIsIterationInvariantRate |
+                                             benchmark::Counter::kInvert);
+}
+
+void BM_StripChartTickAndPaint(benchmark::State& state) {
+  ChartsSetup s;
+  QImage main_image(s.m.w->stpTempFan->size(), QImage::Format_ARGB32_Premultiplied);
+  QImage big_image(s.big->stpTempFan->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    s.Tick();
+    s.m.w->stpTempFan->render(&main_image);
+    s.big->stpTempFan->render(&big_image);
+    benchmark::DoNotOptimize(main_image.constBits());
+    benchmark::DoNotOptimize(big_image.constBits());
+  }
+  state.counters["core_pct_at_30ms"] = CoreShare();
+  state.counters["main_w"] = main_image.width();
+  state.counters["main_h"] = main_image.height();
+  state.counters["big_w"] = big_image.width();
+  state.counters["big_h"] = big_image.height();
+}
+BENCHMARK(BM_StripChartTickAndPaint)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void BM_StripChartTickOnly(benchmark::State& state) {
+  ChartsSetup s;
+  for (auto _ : state) s.Tick();
+  state.counters["core_pct_at_30ms"] = CoreShare();
+}
+BENCHMARK(BM_StripChartTickOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
