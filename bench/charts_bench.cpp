@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 #include "main_window/frmMain.h"
@@ -59,16 +60,23 @@ struct ChartsSetup {
   }
 };
 
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // CPU time per tick as a share of one core at the 30 ms period, in percent.
-benchmark::Counter CoreShare() {
-  return benchmark::Counter(kTick / 100, benchmark::Counter::kIsIterationInvariantRate |
-                                             benchmark::Counter::kInvert);
+void ReportCoreShare(benchmark::State& state, double cpu_seconds) {
+  const double per_tick = cpu_seconds / static_cast<double>(state.iterations());
+  state.counters["core_pct_at_30ms"] = 100 * per_tick / kTick;
 }
 
 void BM_StripChartTickAndPaint(benchmark::State& state) {
   ChartsSetup s;
   QImage main_image(s.m.w->stpTempFan->size(), QImage::Format_ARGB32_Premultiplied);
   QImage big_image(s.big->stpTempFan->size(), QImage::Format_ARGB32_Premultiplied);
+  const double start = ProcessCpuSeconds();
   for (auto _ : state) {
     s.Tick();
     s.m.w->stpTempFan->render(&main_image);
@@ -76,7 +84,7 @@ void BM_StripChartTickAndPaint(benchmark::State& state) {
     benchmark::DoNotOptimize(main_image.constBits());
     benchmark::DoNotOptimize(big_image.constBits());
   }
-  state.counters["core_pct_at_30ms"] = CoreShare();
+  ReportCoreShare(state, ProcessCpuSeconds() - start);
   state.counters["main_w"] = main_image.width();
   state.counters["main_h"] = main_image.height();
   state.counters["big_w"] = big_image.width();
@@ -86,8 +94,9 @@ BENCHMARK(BM_StripChartTickAndPaint)->MeasureProcessCPUTime()->Unit(benchmark::k
 
 void BM_StripChartTickOnly(benchmark::State& state) {
   ChartsSetup s;
+  const double start = ProcessCpuSeconds();
   for (auto _ : state) s.Tick();
-  state.counters["core_pct_at_30ms"] = CoreShare();
+  ReportCoreShare(state, ProcessCpuSeconds() - start);
 }
 BENCHMARK(BM_StripChartTickOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 

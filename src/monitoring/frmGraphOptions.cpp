@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "main_window/dialog_opener.h"
 #include "main_window/frmMain.h"
 #include "monitoring/chart_design.h"
 #include "monitoring/frmBigGraph.h"
@@ -126,12 +127,7 @@ void frmGraphOptions::cmdApply_Click() {
   if (optGraphType[1]->isChecked()) m.GraphType = 2;
   if (optGraphType[0]->isChecked()) m.GraphType = 3;
 
-  if (Ticked(chkBigGraph)) {
-    if (!run_.big_graph) run_.big_graph = new frmBigGraph(run_);
-    run_.big_graph->show();
-    run_.big_graph->raise();
-    run_.big_graph->activateWindow();
-  }
+  if (Ticked(chkBigGraph)) OpenDialog(run_, run_.big_graph);
 
   if (frmMain* main = run_.main_window; main && main->stpTempFan && main->stpFan && main->stpTemp)
     ShowChartOfGraphType(*main->stpTempFan, *main->stpFan, *main->stpTemp, m.GraphType);

@@ -1,5 +1,6 @@
 #include "main_window/frmMain.h"
 
+#include "main_window/dialog_opener.h"
 #include "monitoring/chart_design.h"
 #include "monitoring/frmBigGraph.h"
 #include "monitoring/frmGraphOptions.h"
@@ -20,11 +21,6 @@ void frmMain::UpdateStripCharts() {
   }
 }
 
-void frmMain::cmdGraphOptions_Click() {
-  if (!run_.graph_options) run_.graph_options = new frmGraphOptions(run_);
-  run_.graph_options->show();
-  run_.graph_options->raise();
-  run_.graph_options->activateWindow();
-}
+void frmMain::cmdGraphOptions_Click() { OpenDialog(run_, run_.graph_options); }
 
 }  // namespace qmt
