@@ -374,7 +374,9 @@ TEST_F(Browser, BitLabelsSitOverTheirCells) {
   for (size_t i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
     const QLabel* cell = w->lblBit[i];
-    if (i > 0) EXPECT_EQ(cell->geometry().right() + 1, w->lblBit[i - 1]->x());
+    if (i > 0) {
+      EXPECT_EQ(cell->geometry().right() + 1, w->lblBit[i - 1]->x());
+    }
     EXPECT_EQ(cell->width(), (width - 14) / 8);
     const QLabel* label = w->lblInfo[7 - i];
     EXPECT_LE(std::abs(label->geometry().center().x() - cell->geometry().center().x()), 1);
