@@ -1,6 +1,8 @@
 #include "monitoring/frmBigGraph.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QResizeEvent>
 #include <algorithm>
 
@@ -30,7 +32,11 @@ frmBigGraph::frmBigGraph(Run& run) : run_(run) {
   stpTemp = new platform::StripChart(this);
   for (platform::StripChart* chart : {stpTempFan, stpFan, stpTemp}) chart->move(0, 0);
   DesignStripCharts(*stpTempFan, *stpFan, *stpTemp, ChartWindow::BigGraph);
-  resize(960, 640);
+  // Large, but leaving the desktop's edges in reach.
+  QSize size(960, 640);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = screen->availableGeometry().size() * 0.85;
+  resize(size);
   run_.platform.windows.Register(this);
 }
 

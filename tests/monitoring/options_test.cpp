@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "main_window/frmMain.h"
 #include "monitoring/frmBigGraph.h"
+#include "monitoring/monitor_fixture.h"
 #include "support/test_run.h"
 
 namespace {
@@ -280,6 +282,29 @@ TEST_F(OptionsFixture, FullScreenGraphOpensOneWindowAndUntickingLeavesItOpen) {
   EXPECT_EQ(t.run->big_graph.data(), first);
   EXPECT_TRUE(first->isVisible());
   EXPECT_FALSE(t.run->monitoring.BigGraphOn);
+}
+
+// The main window's Options button opens the dialog once; pressing it again only brings the
+// open dialog forward without loading it again.
+TEST(OptionsButton, OpensOneDialogAndDoesNotReloadIt) {
+  monitoring_test::MonitorRun m;
+  m.mon().TimerInterval = 30;
+  m.w->cmdGraphOptions->click();
+  qmt::frmGraphOptions* first = m.t.run->graph_options;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->txtInterval->text(), "30");
+
+  m.mon().TimerInterval = 99;
+  m.w->cmdGraphOptions->click();
+  EXPECT_EQ(m.t.run->graph_options.data(), first);
+  EXPECT_EQ(first->txtInterval->text(), "30");
+
+  first->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  m.w->cmdGraphOptions->click();
+  ASSERT_FALSE(m.t.run->graph_options.isNull());
+  EXPECT_EQ(m.t.run->graph_options->txtInterval->text(), "99");
 }
 
 }  // namespace
