@@ -208,11 +208,7 @@ void frmMain::SetUpVisualDisplay() {
       optMeasure[4]->hide();
       tglAlert[2]->hide();
       tglAlert[4]->hide();
-      // The four remaining rows close up: Local, Remote, Fan, THERM%.
-      optMeasure[5]->move(optMeasure[5]->x(), optMeasure[3]->y());
-      tglAlert[5]->move(tglAlert[5]->x(), tglAlert[3]->y());
-      optMeasure[3]->move(optMeasure[3]->x(), optMeasure[2]->y());
-      tglAlert[3]->move(tglAlert[3]->x(), tglAlert[2]->y());
+      // The selector's grid closes up the hidden rows: Local, Remote, Fan, THERM%.
       optMeasure[1]->setText("Remote");
       optMeasure[3]->setText("Fan");
 

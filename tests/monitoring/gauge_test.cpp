@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QTabWidget>
 #include <QRadioButton>
 #include <utility>
 #include <vector>
@@ -41,10 +43,8 @@ int ShownGauge(const qmt::frmMain& w) {
   return shown;
 }
 
-void Select(qmt::frmMain& w, int16_t channel) {
-  w.optMeasure[static_cast<size_t>(channel)]->setChecked(true);
-  w.optMeasure_Click(channel);
-}
+// As the user clicks the channel's option button.
+void Select(qmt::frmMain& w, int16_t channel) { w.optMeasure[static_cast<size_t>(channel)]->click(); }
 
 TEST(Gauge, SelectingATemperatureChannelLoadsItsLimitsHighFirst) {
   struct Case {
@@ -205,6 +205,7 @@ TEST(Gauge, WithMonitoringOnTheGaugeShowsTheLastReadingWithoutReading) {
   r.mon().MonitorOn = true;
   r.mon().Readings[1] = 25.125f;
   r.w->optMeasure[1]->setChecked(true);
+  r.t.board->ClearTrace();
   r.w->UpdateGauge();
   EXPECT_TRUE(r.t.RegisterReads().empty());
   EXPECT_EQ(r.w->Limits[0]->Caption().toStdString(), "25.12\u00B0C") << "the tie goes to even";
@@ -241,19 +242,31 @@ TEST(VisualDisplay, FirstShowSelectsLocalOnceThenReloadsTheSelectedChannel) {
   EXPECT_EQ(ShownGauge(*r.w), 2);
 }
 
+// Shows the window on the Visual Display tab, which runs the tab's set-up, and lays it out.
+void ShowVisualDisplay(qmt::frmMain& w) {
+  w.resize(900, 650);
+  w.show();
+  w.SSTab1->setCurrentIndex(2);
+  QApplication::processEvents();
+}
+
 TEST(VisualDisplay, SingleRemoteChipLayoutIsMadeOnce) {
+  MonitorRun design("QMT4472");
+  ShowVisualDisplay(*design.w);
   MonitorRun r("QMT4471");
   qmt::frmMain& w = *r.w;
-  const int top2 = w.optMeasure[2]->y();
-  const int top3 = w.optMeasure[3]->y();
-  const int lamp2 = w.tglAlert[2]->y();
-  const int lamp3 = w.tglAlert[3]->y();
-  w.SetUpVisualDisplay();
+  ShowVisualDisplay(w);
 
   for (size_t hidden : {2, 4}) {
     EXPECT_TRUE(w.optMeasure[hidden]->isHidden());
     EXPECT_TRUE(w.tglAlert[hidden]->isHidden());
   }
+  // The remaining rows close up: Fan takes Remote2's place and THERM% Fan1's.
+  const int top2 = design.w->optMeasure[2]->y();
+  const int top3 = design.w->optMeasure[3]->y();
+  const int lamp2 = design.w->tglAlert[2]->y();
+  const int lamp3 = design.w->tglAlert[3]->y();
+  EXPECT_LT(top2, top3);
   EXPECT_EQ(w.optMeasure[5]->y(), top3);
   EXPECT_EQ(w.tglAlert[5]->y(), lamp3);
   EXPECT_EQ(w.optMeasure[3]->y(), top2);
@@ -280,10 +293,14 @@ TEST(VisualDisplay, SingleRemoteChipLayoutIsMadeOnce) {
     }
   }
 
-  // Shown again: the rows stay where they are, so the QMT4471's rows do not move twice.
-  w.SetUpVisualDisplay();
+  // Shown again: nothing moves and the labels keep their new texts.
+  w.SSTab1->setCurrentIndex(0);
+  w.SSTab1->setCurrentIndex(2);
+  QApplication::processEvents();
   EXPECT_EQ(w.optMeasure[5]->y(), top3);
   EXPECT_EQ(w.optMeasure[3]->y(), top2);
+  w.stpTempFan->SetLabelIndex(2);
+  EXPECT_EQ(w.stpTempFan->LabelText().toStdString(), "Remote");
 }
 
 TEST(VisualDisplay, TheDualRemoteChipKeepsItsDesignLayout) {
