@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <cstdlib>
 #include <memory>
 
 #include "main_window/frmMain.h"
@@ -92,13 +91,3 @@ void BM_TickAndRepaint(benchmark::State& state) {
 BENCHMARK(BM_TickAndRepaint);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
