@@ -11,6 +11,7 @@
 #include "platform/ui/indicator_lamp.h"
 #include "platform/ui/linear_gauge.h"
 #include "platform/ui/strip_chart.h"
+#include <QPushButton>
 
 namespace {
 
@@ -312,6 +313,23 @@ TEST(VisualDisplay, TheDualRemoteChipKeepsItsDesignLayout) {
   EXPECT_EQ(r.w->optMeasure[1]->text().toStdString(), "Remote1");
   r.w->stpTemp->SetLabelIndex(3);
   EXPECT_EQ(r.w->stpTemp->LabelText().toStdString(), "Remote2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VisualDisplay, EasySetupLoadsTheLocalLimitsOnceMoreWhenItSelectsLocal) {
+  MonitorRun r;
+  r.Set(0x01, 0x80);
+  r.w->cmdEasySetup->click();
+  // Configuration1 and its read-back, the selection's own click, then Easy Setup's call.
+  EXPECT_EQ(r.t.RegisterReads(), (std::vector<int32_t>{0x01, 0x01, 0x0B, 0x0C, 0x0B, 0x0C}));
+  EXPECT_EQ(r.t.RegisterWrites(), (Writes{{0x01, 0x81}}));
+
+  r.t.board->ClearTrace();
+  r.w->cmdEasySetup->click();
+  EXPECT_EQ(r.t.RegisterReads(), (std::vector<int32_t>{0x01, 0x01, 0x0B, 0x0C})) << "Local already selected";
 }
 
 }  // namespace
