@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,11 +14,13 @@
 
 namespace sim {
 
+class ChipModel;
+
 // What the simulated board is asked to be. The shared library reads these from the
 // environment; tests set them directly.
 struct BoardOptions {
-  std::string chip = "QMT4472";       // QMT_SIM_CHIP
-  int device_address = 0x50;          // QMT_SIM_ADDRESS (0x50 or 0x51)
+  std::string chip = "QMT4472";       // QMT_SIM_CHIP ("QMT4471" or "QMT4472")
+  int device_address = 0x50;          // QMT_SIM_ADDRESS (7-bit; the program searches 0x50, 0x51)
   bool firmware_fails = false;        // QMT_SIM_FIRMWARE_FAIL=1
   bool never_ready = false;           // QMT_SIM_NEVER_READY=1
   long fail_after = -1;               // QMT_SIM_FAIL_AFTER=N: requests after the Nth fail
@@ -25,8 +28,14 @@ struct BoardOptions {
   std::string trace_path;             // QMT_SIM_TRACE: one line appended per call
   bool live = true;                   // QMT_SIM_STATIC=1 freezes measurements
   bool require_firmware = true;       // every request fails until a good firmware load
+  // Keeps every request in trace(). The shared library turns it off: a long run would
+  // otherwise grow without bound (its trace goes to the file).
+  bool keep_trace = true;
 
+  // Values that do not parse, or lie outside their range, are ignored.
   static BoardOptions FromEnvironment();
+  // The same with the variables looked up through the given function (null: not set).
+  static BoardOptions FromEnvironment(const std::function<const char*(const char*)>& lookup);
 };
 
 // One call as the board saw it.
@@ -40,18 +49,36 @@ struct Request {
   int16_t status = 0;
 };
 
+// The trace file's line for a request, e.g. "DE value=0x50 index=0x3D dir=1 len=1 -> 72 status=0".
+std::string TraceLine(const Request& r);
+
+// Request statuses. Anything but kStatusOk is a failure to the program.
+inline constexpr int16_t kStatusOk = 0;
+inline constexpr int16_t kStatusNoAnswer = 1;  // no firmware yet, board gone, or not ready
+inline constexpr int16_t kStatusStall = 2;     // unknown or malformed request
+
+// LoadFirmWare results.
+inline constexpr int16_t kFirmwareMissing = -1;    // the file cannot be opened
+inline constexpr int16_t kFirmwareMalformed = -2;  // a line is not an Intel HEX record
+inline constexpr int16_t kFirmwareChecksum = -3;   // a record's checksum does not match
+inline constexpr int16_t kFirmwareIncomplete = -4; // no end-of-file record, or no data
+inline constexpr int16_t kFirmwareRefused = -5;    // firmware_fails
+
 // The evaluation board with a register-level model of either chip.
 class Board final : public platform::BoardLibrary {
  public:
   // The clock drives the measurement model; null uses the machine's clock.
   explicit Board(BoardOptions options = {}, platform::Clock* clock = nullptr);
   ~Board() override;
+  Board(const Board&) = delete;
+  Board& operator=(const Board&) = delete;
 
   int16_t VendorIORequest(uint16_t request, int32_t value, int32_t index, uint16_t direction,
                           uint16_t length, uint8_t* buffer) override;
   int16_t LoadFirmWare(const char* path) override;
 
   // Test access to the chip and the board, bypassing the request path and the trace.
+  // Addresses outside 0..255 read 0 and are not written; heater indexes other than 0, 1 likewise.
   uint8_t Register(int address) const;
   void SetRegister(int address, uint8_t value);
   int Heater(int index) const;
@@ -61,24 +88,37 @@ class Board final : public platform::BoardLibrary {
   std::vector<std::string> firmware_loads() const { return firmware_loads_; }
   BoardOptions& options() { return options_; }
   bool firmware_loaded() const { return firmware_loaded_; }
+  // Why the last firmware load failed (empty after a good one).
+  const std::string& firmware_error() const { return firmware_error_; }
+  bool is_qmt4471() const { return is_qmt4471_; }
+
+  // Whether the chip has a register at the address (register map of the chip model).
+  static bool ChipHasRegister(bool qmt4471, int address);
+  // Registers the chip itself keeps: IDs, measurements and status.
+  static bool IsReadOnlyRegister(int address);
 
  private:
   void Trace(const Request& r);
+  void TraceText(const std::string& line);
   void Advance();  // steps the measurement model to the clock's time
+  int16_t Handle(uint16_t request, int32_t value, int32_t index, uint16_t direction,
+                 uint16_t length, uint8_t* buffer, Request& r);
+  uint8_t ChipRead(int32_t address) const;
+  void ChipWrite(int address, uint8_t value);
 
   BoardOptions options_;
+  bool is_qmt4471_ = false;
   platform::Clock* clock_;
   std::unique_ptr<platform::Clock> own_clock_;
   std::array<uint8_t, 256> registers_{};
   std::array<int, 2> heaters_{};
   bool firmware_loaded_ = false;
   long requests_ = 0;
-  double model_time_ = -1;
   std::vector<Request> trace_;
   std::vector<std::string> firmware_loads_;
+  std::string firmware_error_;
   std::FILE* trace_file_ = nullptr;
-  struct Model;
-  std::unique_ptr<Model> model_;
+  std::unique_ptr<ChipModel> model_;
 };
 
 }  // namespace sim
