@@ -270,7 +270,7 @@ int16_t Board::Handle(uint16_t request, int32_t value, int32_t index, uint16_t d
     const size_t n = std::min<size_t>(count, length);
     if (n > 0 && buffer == nullptr) return kStatusStall;
     std::copy(bytes, bytes + n, buffer);
-    r.data.assign(bytes, bytes + n);
+    if (options_.keep_trace || trace_file_ != nullptr) r.data.assign(bytes, bytes + n);
     return kStatusOk;
   };
   switch (request) {

@@ -89,8 +89,7 @@ void ChipModel::AdvanceTo(double now, Registers& regs, const std::array<int, 2>&
     Convert(regs);
     next_conversion_ += kConversionPeriod;
   }
-  Physics(now - time_, heaters);
-  time_ = now;
+  // The stretch since the last conversion waits for the next one: nothing shows it before.
 }
 
 void ChipModel::Physics(double dt, const std::array<int, 2>& heaters) {

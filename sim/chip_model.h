@@ -20,7 +20,7 @@ class ChipModel {
 
   ChipModel(bool qmt4471, double start_time);
 
-  // Runs the physics and the conversions up to the given time; earlier times do nothing.
+  // Runs the physics and the conversions due by the given time; earlier times do nothing.
   void AdvanceTo(double now, Registers& regs, const std::array<int, 2>& heaters);
   // One conversion now, as at power-on.
   void Convert(Registers& regs);
