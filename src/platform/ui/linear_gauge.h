@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -9,7 +10,8 @@
 namespace platform {
 
 // A linear gauge: a scale, a needle, a caption, numbered draggable pointers and numbered
-// coloured bands, addressed through an item index.
+// coloured bands, addressed through an item index. The scale runs upwards when the widget is
+// taller than wide, otherwise left to right.
 class LinearGauge : public QWidget {
   Q_OBJECT
 
@@ -27,6 +29,8 @@ class LinearGauge : public QWidget {
   double NeedleValue() const { return needle_; }
   void SetCaption(const QString& caption);
   QString Caption() const { return caption_; }
+  // Kept for the callers that set it before every needle update; the drawing does not depend
+  // on it.
   void SetDisplaySetting(int16_t setting) { display_setting_ = setting; }
   int16_t DisplaySetting() const { return display_setting_; }
 
@@ -45,6 +49,14 @@ class LinearGauge : public QWidget {
   // Design: which pointers the user can drag, and the colours.
   void SetPointerInUse(int item, bool in_use, QColor color = Qt::black);
   void SetBandInUse(int item, bool in_use, QColor color = QColor(0, 160, 0));
+
+  // The pointer being dragged, or -1.
+  int DraggedPointer() const { return dragging_; }
+  // Where a pointer's marker points at the scale (its value clamped to the scale).
+  QPoint PointerMarker(int item) const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  signals:
   // The user has finished setting a pointer.
@@ -70,6 +82,29 @@ class LinearGauge : public QWidget {
     float end = 0;
     QColor color;
   };
+  // Pixel layout. "Along" runs with the scale (y upwards or x rightwards), "across" at right
+  // angles to it.
+  struct Layout {
+    bool vertical = true;
+    QRect caption;
+    int along_low = 0;   // pixel of the scale minimum
+    int along_high = 0;  // pixel of the scale maximum
+    int numbers = 0;     // across: where the numbers end (vertical) or start (horizontal)
+    int ticks = 0;       // across: tick marks start here, towards the track
+    int band = 0;        // across: band strip
+    int track = 0;       // across: track
+    int marker = 0;      // across: pointer markers
+  };
+  static constexpr int kTick = 6;
+  static constexpr int kBandWidth = 5;
+  static constexpr int kMarker = 10;
+
+  Layout ComputeLayout() const;
+  double Along(const Layout& layout, double value) const;  // clamped to the scale
+  double ValueAt(const Layout& layout, double along) const;
+  double AlongOf(const QPoint& point, const Layout& layout) const;
+  QRect Span(const Layout& layout, double a0, double a1, int c0, int c1) const;
+  void DragTo(const QPoint& point);
 
   double scale_min_ = 0;
   double scale_max_ = 100;
@@ -80,6 +115,10 @@ class LinearGauge : public QWidget {
   std::array<Pointer, kItems> pointers_{};
   std::array<Band, kItems> bands_{};
   int dragging_ = -1;
+  // Pointers drawn at the same place as the pressed one; the first move picks among them.
+  std::array<bool, kItems> tied_{};
+  double grab_offset_ = 0;
+  bool drag_moved_ = false;
 };
 
 }  // namespace platform

@@ -1,34 +1,166 @@
 #include "platform/ui/strip_chart.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/user_interface.h"
 
 namespace platform {
+namespace {
 
-StripChart::StripChart(QWidget* parent, size_t capacity) : QWidget(parent), capacity_(capacity) {
-  now_ = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
+constexpr int kArrowWidth = 9;
+constexpr int kTickLength = 4;
+constexpr int kArrowGrab = 9;  // pixels around an edge that grab its arrow
+const QColor kGrid(226, 226, 226);
+const QColor kFrame(150, 150, 150);
+
+// 1, 2 or 5 times a power of ten, at least `least`.
+double NiceStep(double least) {
+  if (!(least > 0) || !std::isfinite(least)) return 1;
+  const double power = std::pow(10.0, std::floor(std::log10(least)));
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * power >= least * (1 - 1e-9)) return m * power;
+  return 10 * power;
 }
 
-void StripChart::SetPanes(std::vector<Pane> panes) { panes_ = std::move(panes); }
+QString Number(double value, double step) {
+  if (std::abs(value) < step * 1e-6) value = 0;  // no "-0"
+  const int decimals =
+      step >= 1 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
+  return QString::number(value, 'f', decimals);
+}
+
+// Seconds between time labels: round steps of the clock, at least `least` apart.
+double TimeStep(double least) {
+  static constexpr double kSteps[] = {1,   2,   5,    10,   15,   20,   30,    60,   120,
+                                      300, 600, 900,  1200, 1800, 3600, 7200,  10800, 21600};
+  for (double s : kSteps)
+    if (s >= least) return s;
+  return 43200;
+}
+
+QString TimeText(double seconds_of_day) {
+  long long s = std::llround(seconds_of_day);
+  s %= 86400;
+  if (s < 0) s += 86400;
+  return QStringLiteral("%1 %2 %3")
+      .arg(s / 3600, 2, 10, QChar('0'))
+      .arg(s / 60 % 60, 2, 10, QChar('0'))
+      .arg(s % 60, 2, 10, QChar('0'));
+}
+
+double ScaleStep(double span, int pixels, int text_height) {
+  return NiceStep(span * std::max(text_height * 2.0, 24.0) / std::max(1, pixels));
+}
+
+}  // namespace
+
+StripChart::StripChart(QWidget* parent, size_t capacity)
+    : QWidget(parent), capacity_(std::max<size_t>(capacity, 2)), panes_{Pane{}} {
+  now_ = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+QSize StripChart::sizeHint() const { return {700, 300}; }
+
+void StripChart::Invalidate() {
+  layout_valid_ = false;
+  traces_valid_ = false;
+  scheduled_right_col_ = INT64_MIN;
+  update();
+}
+
+void StripChart::SetPanes(std::vector<Pane> panes) {
+  panes_ = std::move(panes);
+  if (panes_.empty()) panes_.push_back(Pane{});
+  zoom_pane_ = -1;
+  Invalidate();
+}
 
 void StripChart::SetPens(std::vector<Pen> pens) {
   pens_ = std::move(pens);
   traces_.assign(pens_.size(), Trace{});
+  // All the memory a pen will ever use, taken now.
+  for (Trace& t : traces_) {
+    t.times.assign(capacity_, 0);
+    t.values.assign(capacity_, 0);
+  }
+  Invalidate();
 }
 
-void StripChart::SetLabels(std::vector<Label> labels) { labels_ = std::move(labels); }
+void StripChart::SetLabels(std::vector<Label> labels) {
+  labels_ = std::move(labels);
+  layout_valid_ = false;
+  update();
+}
+
+double StripChart::Stamp() {
+  double raw = now_ ? now_() : 0;
+  if (!std::isfinite(raw)) raw = last_time_ - time_offset_;
+  double t = raw + time_offset_;
+  // The time of day falls back at midnight (and when the clock is put back); the time line
+  // carries on from where it was.
+  if (has_time_ && t < last_time_) {
+    if (last_time_ - t > 43200)
+      time_offset_ += 86400;  // midnight
+    else
+      time_offset_ += last_time_ - t;
+    t = std::max(raw + time_offset_, last_time_);
+    traces_valid_ = false;
+  }
+  last_time_ = t;
+  has_time_ = true;
+  return t;
+}
 
 void StripChart::AddValue(int16_t pen, double value) {
   if (pen < 0 || static_cast<size_t>(pen) >= traces_.size()) return;
   Trace& t = traces_[static_cast<size_t>(pen)];
-  t.values.push_back(value);
-  t.times.push_back(now_());
-  t.count = t.values.size();
+  const bool had_point = t.count > 0;
+  const double previous = had_point ? Point(t, t.count - 1, true) : 0;
+  const double now = Stamp();
+  size_t slot;
+  if (t.count < capacity_) {
+    slot = (t.head + t.count) % capacity_;
+    ++t.count;
+  } else {
+    slot = t.head;
+    t.head = (t.head + 1) % capacity_;
+  }
+  t.times[slot] = now;
+  t.values[slot] = value;
+  ++t.added;
+
+  // A hidden chart only keeps its points; a visible one asks for the pixels that changed, and
+  // Qt merges the requests of one tick into one paint.
+  if (!isVisible()) return;
+  const Layout& l = CurrentLayout();
+  if (l.plot.isEmpty()) return;
+  const int64_t right = Column(now);
+  if (right != scheduled_right_col_) {
+    scheduled_right_col_ = right;  // everything scrolls, the time labels too
+    update();
+    return;
+  }
+  const int64_t left = right - l.plot.width() + 1;
+  const int64_t from = std::clamp<int64_t>(had_point ? Column(previous) : right, left, right);
+  update(QRect(l.plot.left() + static_cast<int>(from - left), l.plot.top(),
+               static_cast<int>(right - from + 1), l.plot.height()));
 }
 
 void StripChart::SetLabelText(const QString& text) {
-  if (label_index_ >= 0 && static_cast<size_t>(label_index_) < labels_.size())
-    labels_[static_cast<size_t>(label_index_)].text = text;
+  if (label_index_ < 0 || static_cast<size_t>(label_index_) >= labels_.size()) return;
+  labels_[static_cast<size_t>(label_index_)].text = text;
+  layout_valid_ = false;
+  update();
 }
 
 QString StripChart::LabelText() const {
@@ -38,8 +170,10 @@ QString StripChart::LabelText() const {
 }
 
 void StripChart::SetLabelY(double y) {
-  if (label_index_ >= 0 && static_cast<size_t>(label_index_) < labels_.size())
-    labels_[static_cast<size_t>(label_index_)].y = y;
+  if (label_index_ < 0 || static_cast<size_t>(label_index_) >= labels_.size()) return;
+  labels_[static_cast<size_t>(label_index_)].y = y;
+  layout_valid_ = false;
+  update();
 }
 
 double StripChart::LabelY() const {
@@ -49,21 +183,452 @@ double StripChart::LabelY() const {
 }
 
 size_t StripChart::PointCount(int pen) const {
-  return pen >= 0 && static_cast<size_t>(pen) < traces_.size() ? traces_[static_cast<size_t>(pen)].count : 0;
+  return pen >= 0 && static_cast<size_t>(pen) < traces_.size()
+             ? traces_[static_cast<size_t>(pen)].count
+             : 0;
 }
 
 double StripChart::LastValue(int pen) const {
   if (PointCount(pen) == 0) return 0;
-  return traces_[static_cast<size_t>(pen)].values.back();
+  const Trace& t = traces_[static_cast<size_t>(pen)];
+  return Point(t, t.count - 1, false);
 }
 
-void StripChart::paintEvent(QPaintEvent*) {
+double StripChart::Point(const Trace& t, size_t i, bool time) const {
+  const size_t slot = (t.head + i) % capacity_;
+  return time ? t.times[slot] : t.values[slot];
+}
+
+std::vector<double> StripChart::Values(int pen) const {
+  std::vector<double> out;
+  for (size_t i = 0; i < PointCount(pen); ++i)
+    out.push_back(Point(traces_[static_cast<size_t>(pen)], i, false));
+  return out;
+}
+
+std::vector<double> StripChart::Times(int pen) const {
+  std::vector<double> out;
+  for (size_t i = 0; i < PointCount(pen); ++i)
+    out.push_back(Point(traces_[static_cast<size_t>(pen)], i, true));
+  return out;
+}
+
+size_t StripChart::TraceBytes() const {
+  size_t bytes = 0;
+  for (const Trace& t : traces_)
+    bytes += (t.times.capacity() + t.values.capacity()) * sizeof(double);
+  return bytes;
+}
+
+int64_t StripChart::Column(double t) const {
+  return static_cast<int64_t>(std::floor(t * CurrentLayout().pixels_per_second));
+}
+
+double StripChart::RightTime() const {
+  if (has_time_) return last_time_;
+  const double raw = now_ ? now_() : 0;
+  return std::isfinite(raw) ? raw + time_offset_ : 0;
+}
+
+const StripChart::Layout& StripChart::CurrentLayout() const {
+  if (layout_valid_ && layout_.size == size()) return layout_;
+  Layout& l = layout_;
+  l.size = size();
+  const int w = std::max(0, width());
+  const int h = std::max(0, height());
+  const QFontMetrics fm(font());
+  int number_w = 0;
+  for (const Pane& p : panes_)
+    for (double v : {p.bound_min, p.bound_max, p.shown_min, p.shown_max})
+      if (std::isfinite(v) && std::abs(v) < 1e12)
+        number_w = std::max(number_w, fm.horizontalAdvance(Number(v, 1)));
+  const int left = 2 + kArrowWidth + 4 + number_w + 3 + kTickLength + 1;
+  const int top = fm.height() / 2 + 2;
+  const int right = 8;
+  const int bottom = 1 + kTickLength + 1 + fm.height() + 2;
+  // A chart smaller than its margins has an empty plot, never a negative one.
+  l.plot = QRect(left, top, std::max(0, w - left - right), std::max(0, h - top - bottom));
+  l.numbers_right = left - 1 - kTickLength - 3;
+  l.pixels_per_second = l.plot.width() / kShownSeconds;
+  l.panes.clear();
+  for (const Pane& p : panes_) {
+    const double f0 = std::clamp(std::isfinite(p.top) ? p.top : 0, 0.0, 1.0);
+    const double f1 = std::clamp(std::isfinite(p.bottom) ? p.bottom : 1, f0, 1.0);
+    const int y0 = l.plot.top() + static_cast<int>(std::lround(f0 * l.plot.height()));
+    const int y1 = l.plot.top() + static_cast<int>(std::lround(f1 * l.plot.height()));
+    l.panes.emplace_back(l.plot.left(), y0, l.plot.width(), std::max(0, y1 - y0));
+  }
+  l.label_font = QFont(QStringLiteral("Arial"));
+  l.label_font.setPixelSize(std::clamp(static_cast<int>(std::lround(h * 0.034)), 9, 14));
+  const QFontMetrics lfm(l.label_font);
+  l.label_rects.clear();
+  for (const Label& label : labels_) {
+    const int tw = lfm.horizontalAdvance(label.text) + 2;
+    const int th = lfm.height();
+    const double cx = std::isfinite(label.x) ? label.x * w : 0;
+    const double cy = std::isfinite(label.y) ? label.y * h : 0;
+    int x = static_cast<int>(std::lround(std::clamp(cx, -1e6, 1e6) - tw / 2.0));
+    x = std::max(0, std::min(x, w - tw));  // keep it inside the chart
+    const int y = static_cast<int>(std::lround(std::clamp(cy, -1e6, 1e6) - th / 2.0));
+    l.label_rects.emplace_back(x, y, tw, th);
+  }
+  layout_valid_ = true;
+  return l;
+}
+
+void StripChart::resizeEvent(QResizeEvent*) {
+  layout_valid_ = false;
+  scheduled_right_col_ = INT64_MIN;
+}
+
+void StripChart::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) Invalidate();
+  QWidget::changeEvent(event);
+}
+
+void StripChart::RenderTraces(const Layout& l) {
+  const int pw = l.plot.width();
+  const int64_t right = Column(RightTime());
+  bool full = !traces_valid_ || traces_image_.size() != l.plot.size();
+  const int64_t shift = right - image_right_col_;
+  if (!full && (shift < 0 || shift >= pw)) full = true;
+  int64_t from = INT64_MAX;
+  if (!full) {
+    if (shift > 0) from = image_right_col_ + 1;
+    for (const Trace& t : traces_) {
+      const uint64_t fresh = t.added - t.rendered;
+      if (fresh == 0) continue;
+      // Redraw from the last point drawn before, whose column may have grown.
+      const uint64_t back = t.rendered == 0 ? fresh : fresh + 1;
+      if (back > t.count) {
+        full = true;
+        break;
+      }
+      from = std::min(from, Column(Point(t, static_cast<size_t>(t.count - back), true)));
+    }
+  }
+  if (full) {
+    traces_image_ = QImage(l.plot.size(), QImage::Format_RGB32);
+    traces_image_.fill(palette().window().color());
+    image_right_col_ = right;
+    from = right - pw + 1;
+  } else if (shift > 0) {
+    // Time moved on by whole columns: move the picture left, redraw only the new part.
+    const int s = static_cast<int>(shift);
+    for (int y = 0; y < traces_image_.height(); ++y) {
+      uchar* row = traces_image_.scanLine(y);
+      std::memmove(row, row + s * 4, static_cast<size_t>(pw - s) * 4);
+    }
+    image_right_col_ = right;
+  }
+  if (from != INT64_MAX) DrawColumns(traces_image_, l, right - pw + 1, std::max(from, right - pw + 1));
+  for (Trace& t : traces_) t.rendered = t.added;
+  traces_valid_ = true;
+}
+
+void StripChart::DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t left_col,
+                              int x_from) const {
+  const Pane& pn = panes_[pane];
+  const QRect r = l.panes[pane].translated(-l.plot.topLeft());
+  const int pw = l.plot.width();
+  p.setPen(kGrid);
+  const double span = pn.shown_max - pn.shown_min;
+  if (span > 0 && std::isfinite(span)) {
+    const double step = ScaleStep(span, r.height(), QFontMetrics(font()).height());
+    const double first = std::ceil(pn.shown_min / step - 1e-9) * step;
+    for (int i = 0; i < 1000; ++i) {
+      const double v = first + i * step;
+      if (v > pn.shown_max + step * 1e-9) break;
+      const int y = r.bottom() - static_cast<int>(std::lround((v - pn.shown_min) / span * (r.height() - 1)));
+      if (y > r.top() && y < r.bottom()) p.drawLine(x_from, y, pw - 1, y);
+    }
+  }
+  const double pps = l.pixels_per_second;
+  if (pps <= 0) return;
+  const double step = TimeStep(QFontMetrics(font()).horizontalAdvance(QStringLiteral("00 00 00")) * 1.6 / pps);
+  const double t0 = static_cast<double>(left_col + x_from) / pps;
+  double g = time_offset_ + std::ceil((t0 - time_offset_) / step) * step;
+  for (int i = 0; i < 10000; ++i, g += step) {
+    const int64_t x = Column(g) - left_col;
+    if (x >= pw) break;
+    if (x >= x_from) p.drawLine(static_cast<int>(x), r.top(), static_cast<int>(x), r.bottom());
+  }
+}
+
+void StripChart::DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col) {
+  QPainter p(&image);
+  const int pw = l.plot.width();
+  const int x_from = static_cast<int>(from_col - left_col);
+  for (size_t k = 0; k < panes_.size() && k < l.panes.size(); ++k) {
+    const QRect r = l.panes[k].translated(-l.plot.topLeft());
+    if (r.isEmpty()) continue;
+    const QRect dirty = QRect(x_from, r.top(), pw - x_from, r.height()) & r;
+    if (dirty.isEmpty()) continue;
+    p.setClipping(false);
+    p.fillRect(dirty, Qt::white);
+    DrawPaneGrid(p, l, k, left_col, x_from);
+    p.setClipRect(dirty);
+    const Pane& pn = panes_[k];
+    const double span = pn.shown_max - pn.shown_min;
+    const double scale = span != 0 && std::isfinite(span) ? (r.height() - 1) / span : 0;
+    auto y_of = [&](double v) {
+      const double y = r.bottom() - (v - pn.shown_min) * scale;
+      return std::clamp(y, -20000.0, 20000.0);
+    };
+    for (size_t pen = 0; pen < pens_.size(); ++pen) {
+      if (pens_[pen].pane != static_cast<int>(k)) continue;
+      const Trace& t = traces_[pen];
+      if (t.count == 0) continue;
+      // The first point at or after from_col, and the one before it for the line leading in.
+      size_t lo = 0, hi = t.count;
+      while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (Column(Point(t, mid, true)) < from_col) lo = mid + 1; else hi = mid;
+      }
+      const size_t start = lo > 0 ? lo - 1 : 0;
+      p.setPen(QPen(pens_[pen].color, 0));
+      // Many points fall into one column: draw each column as one vertical span, joined to
+      // its neighbour, which is what all the little segments would have drawn.
+      bool have_prev = false, have_col = false;
+      double px = 0, py = 0;
+      int64_t cx = 0;
+      double first = 0, ymin = 0, ymax = 0, last = 0;
+      auto flush = [&] {
+        if (!have_col) return;
+        const double x = static_cast<double>(cx);
+        if (have_prev) {
+          double x0 = px, y0 = py;
+          if (x0 < -2 && x > x0) {  // a long way off to the left: start at the edge
+            y0 = py + (first - py) * (-2 - x0) / (x - x0);
+            x0 = -2;
+          }
+          p.drawLine(QPoint(static_cast<int>(x0), static_cast<int>(std::lround(y0))),
+                     QPoint(static_cast<int>(x), static_cast<int>(std::lround(first))));
+        }
+        p.drawLine(static_cast<int>(x), static_cast<int>(std::lround(ymin)), static_cast<int>(x),
+                   static_cast<int>(std::lround(ymax)));
+        have_prev = true;
+        px = x;
+        py = last;
+        have_col = false;
+      };
+      for (size_t i = start; i < t.count; ++i) {
+        const double v = Point(t, i, false);
+        if (!std::isfinite(v)) {  // a gap in the trace
+          flush();
+          have_prev = false;
+          continue;
+        }
+        const int64_t x = Column(Point(t, i, true)) - left_col;
+        const double y = y_of(v);
+        if (have_col && x == cx) {
+          ymin = std::min(ymin, y);
+          ymax = std::max(ymax, y);
+          last = y;
+        } else {
+          flush();
+          cx = x;
+          first = ymin = ymax = last = y;
+          have_col = true;
+        }
+      }
+      flush();
+    }
+  }
+}
+
+void StripChart::paintEvent(QPaintEvent* event) {
+  const Layout& l = CurrentLayout();
   QPainter p(this);
-  p.fillRect(rect(), Qt::white);
+  const QRect clip = event->rect();
+  const QColor margin = palette().window().color();
+  const QRect& plot = l.plot;
+  const int w = width(), h = height();
+  for (const QRect& r : {QRect(0, 0, w, plot.top()), QRect(0, plot.bottom() + 1, w, h),
+                         QRect(0, plot.top(), plot.left(), plot.height()),
+                         QRect(plot.right() + 1, plot.top(), w, plot.height())}) {
+    const QRect part = r & clip;
+    if (!part.isEmpty()) p.fillRect(part, margin);
+  }
+  if (plot.isEmpty()) {
+    p.fillRect(clip, margin);
+  } else {
+    RenderTraces(l);
+    const QRect part = clip & plot;
+    if (!part.isEmpty()) p.drawImage(part.topLeft(), traces_image_, part.translated(-plot.topLeft()));
+  }
+
+  p.setPen(kFrame);
+  for (const QRect& r : l.panes)
+    if (!r.isEmpty()) p.drawRect(r.adjusted(-1, -1, 0, 0));
+
+  const QFontMetrics fm(font());
+  const QColor text = palette().windowText().color();
+  if (!plot.isEmpty() && clip.left() < plot.left()) {
+    // Scale numbers and ticks on the left; a number that would run into one already drawn
+    // (where two panes meet) is left out.
+    std::vector<QRect> drawn;
+    for (size_t k = 0; k < panes_.size() && k < l.panes.size(); ++k) {
+      const Pane& pn = panes_[k];
+      const QRect& r = l.panes[k];
+      const double span = pn.shown_max - pn.shown_min;
+      if (r.height() < 2 || !(span > 0) || !std::isfinite(span)) continue;
+      const double step = ScaleStep(span, r.height(), fm.height());
+      const double first = std::ceil(pn.shown_min / step - 1e-9) * step;
+      for (int i = 0; i < 1000; ++i) {
+        const double v = first + i * step;
+        if (v > pn.shown_max + step * 1e-9) break;
+        const int y = r.bottom() - static_cast<int>(std::lround((v - pn.shown_min) / span * (r.height() - 1)));
+        p.setPen(kFrame);
+        p.drawLine(plot.left() - 1 - kTickLength, y, plot.left() - 2, y);
+        const QRect box(0, y - fm.height() / 2, l.numbers_right, fm.height());
+        if (std::any_of(drawn.begin(), drawn.end(), [&](const QRect& d) { return d.intersects(box); }))
+          continue;
+        drawn.push_back(box);
+        p.setPen(text);
+        p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, Number(v, step));
+      }
+    }
+    // The zoom arrows: a small up-and-down arrow at each pane's top and bottom edge.
+    for (size_t k = 0; k < l.panes.size(); ++k) {
+      for (bool top_edge : {true, false}) {
+        const QPoint c = ZoomArrow(static_cast<int>(k), top_edge);
+        const bool active = zoom_pane_ == static_cast<int>(k) && (zoom_edge_ > 0) == top_edge;
+        const QColor color = active ? QColor(0, 90, 200) : QColor(95, 95, 95);
+        p.setPen(color);
+        p.setBrush(color);
+        const QPoint up[3] = {c + QPoint(0, -5), c + QPoint(-3, -2), c + QPoint(3, -2)};
+        const QPoint down[3] = {c + QPoint(0, 5), c + QPoint(-3, 2), c + QPoint(3, 2)};
+        p.drawPolygon(up, 3);
+        p.drawPolygon(down, 3);
+        p.drawLine(c + QPoint(0, -2), c + QPoint(0, 2));
+      }
+    }
+    p.setBrush(Qt::NoBrush);
+  }
+
+  if (!plot.isEmpty() && clip.bottom() > plot.bottom() && l.pixels_per_second > 0) {
+    // Time labels under the vertical grid lines.
+    const int64_t right = image_right_col_;
+    const int64_t left = right - plot.width() + 1;
+    const double pps = l.pixels_per_second;
+    const double step = TimeStep(fm.horizontalAdvance(QStringLiteral("00 00 00")) * 1.6 / pps);
+    const double t0 = static_cast<double>(left) / pps;
+    double g = time_offset_ + std::ceil((t0 - time_offset_) / step) * step;
+    const int y = plot.bottom() + 1;
+    for (int i = 0; i < 10000; ++i, g += step) {
+      const int64_t col = Column(g);
+      if (col > right) break;
+      const int x = plot.left() + static_cast<int>(col - left);
+      p.setPen(kFrame);
+      p.drawLine(x, y, x, y + kTickLength);
+      const QString label = TimeText(g - time_offset_);
+      const int tw = fm.horizontalAdvance(label);
+      const QRect box(x - tw / 2, y + kTickLength + 1, tw + 1, fm.height());
+      if (box.left() < 0 || box.right() >= w) continue;
+      p.setPen(text);
+      p.drawText(box, Qt::AlignCenter, label);
+    }
+  }
+
+  p.setFont(l.label_font);
+  for (size_t i = 0; i < labels_.size() && i < l.label_rects.size(); ++i) {
+    if (labels_[i].text.isEmpty() || !l.label_rects[i].intersects(clip)) continue;
+    p.setPen(labels_[i].color);
+    p.drawText(l.label_rects[i], Qt::AlignCenter, labels_[i].text);
+  }
 }
 
-void StripChart::mousePressEvent(QMouseEvent*) {}
-void StripChart::mouseMoveEvent(QMouseEvent*) {}
-void StripChart::mouseReleaseEvent(QMouseEvent*) {}
+QRect StripChart::PlotRect() const { return CurrentLayout().plot; }
+
+QRect StripChart::PaneRect(int pane) const {
+  const Layout& l = CurrentLayout();
+  if (pane < 0 || static_cast<size_t>(pane) >= l.panes.size()) return {};
+  return l.panes[static_cast<size_t>(pane)];
+}
+
+QPoint StripChart::ZoomArrow(int pane, bool top_edge) const {
+  const Layout& l = CurrentLayout();
+  if (pane < 0 || static_cast<size_t>(pane) >= l.panes.size()) return {};
+  const QRect& r = l.panes[static_cast<size_t>(pane)];
+  return {2 + kArrowWidth / 2, top_edge ? r.top() - 1 : r.bottom() + 1};
+}
+
+int StripChart::HitArrow(const QPoint& pos, int* edge) const {
+  const Layout& l = CurrentLayout();
+  if (l.plot.isEmpty() || pos.x() > l.plot.left() + 4) return -1;
+  int best = -1;
+  int best_distance = kArrowGrab + 1;
+  for (size_t k = 0; k < l.panes.size(); ++k) {
+    for (bool top_edge : {true, false}) {
+      const int d = std::abs(pos.y() - ZoomArrow(static_cast<int>(k), top_edge).y());
+      if (d < best_distance) {
+        best_distance = d;
+        best = static_cast<int>(k);
+        *edge = top_edge ? 1 : -1;
+      }
+    }
+  }
+  return best;
+}
+
+void StripChart::mousePressEvent(QMouseEvent* event) {
+  RunHandler([&] {
+    if (event->button() != Qt::LeftButton) return;
+    int edge = 0;
+    const QPoint pos = event->position().toPoint();
+    const int pane = HitArrow(pos, &edge);
+    if (pane < 0) return;
+    zoom_pane_ = pane;
+    zoom_edge_ = edge;
+    zoom_last_y_ = pos.y();
+    update();
+  });
+}
+
+void StripChart::mouseMoveEvent(QMouseEvent* event) {
+  RunHandler([&] {
+    const QPoint pos = event->position().toPoint();
+    if (zoom_pane_ < 0 || !(event->buttons() & Qt::LeftButton)) {
+      int edge = 0;
+      if (HitArrow(pos, &edge) >= 0)
+        setCursor(Qt::SizeVerCursor);
+      else
+        unsetCursor();
+      return;
+    }
+    const int dy = pos.y() - zoom_last_y_;
+    if (dy == 0) return;
+    zoom_last_y_ = pos.y();
+    Pane& pn = panes_[static_cast<size_t>(zoom_pane_)];
+    const int pixels = std::max(1, CurrentLayout().panes[static_cast<size_t>(zoom_pane_)].height());
+    const double per_pixel = (pn.shown_max - pn.shown_min) / pixels;
+    // The edge's value follows the mouse: pulling the top arrow down zooms in, up zooms out.
+    const double resolution = NiceStep(std::abs(per_pixel)) / 10;
+    const double least_span =
+        std::max(std::abs(pn.bound_max - pn.bound_min) * 0.01, std::abs(per_pixel) * 4);
+    if (zoom_edge_ > 0) {
+      double v = std::round((pn.shown_max - dy * per_pixel) / resolution) * resolution;
+      const double lo = pn.shown_min + least_span;
+      v = std::clamp(v, lo, std::max(lo, pn.bound_max));
+      pn.shown_max = v;
+    } else {
+      double v = std::round((pn.shown_min - dy * per_pixel) / resolution) * resolution;
+      const double hi = pn.shown_max - least_span;
+      v = std::clamp(v, std::min(hi, pn.bound_min), hi);
+      pn.shown_min = v;
+    }
+    traces_valid_ = false;
+    update();
+  });
+}
+
+void StripChart::mouseReleaseEvent(QMouseEvent* event) {
+  RunHandler([&] {
+    if (event->button() != Qt::LeftButton || zoom_pane_ < 0) return;
+    zoom_pane_ = -1;
+    update();
+  });
+}
 
 }  // namespace platform

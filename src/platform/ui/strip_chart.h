@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+class QPainter;
 
 namespace platform {
 
@@ -37,6 +43,9 @@ class StripChart : public QWidget {
   // Seconds since midnight, for stamping points; the current time of day unless replaced.
   using TimeOfDay = std::function<double()>;
 
+  // The time the chart shows across its width.
+  static constexpr double kShownSeconds = 120;
+
   explicit StripChart(QWidget* parent = nullptr, size_t capacity = 4096);
 
   void SetPanes(std::vector<Pane> panes);
@@ -59,9 +68,26 @@ class StripChart : public QWidget {
   double LastValue(int pen) const;
   size_t capacity() const { return capacity_; }
   const Pane& pane(int i) const { return panes_.at(static_cast<size_t>(i)); }
+  int PaneCount() const { return static_cast<int>(panes_.size()); }
+  // A pen's points, oldest first; times are seconds on the chart's continuous time line (the
+  // time of day, carried on past midnight).
+  std::vector<double> Values(int pen) const;
+  std::vector<double> Times(int pen) const;
+  // Bytes held for the points of all pens.
+  size_t TraceBytes() const;
+  // The area under the panes and the pane rectangles; empty, never negative, when the chart
+  // is smaller than its margins.
+  QRect PlotRect() const;
+  QRect PaneRect(int pane) const;
+  // Where the arrows that zoom a pane's scale sit: its top (max) and bottom (min) edge.
+  QPoint ZoomArrow(int pane, bool top_edge) const;
+
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -72,7 +98,30 @@ class StripChart : public QWidget {
     std::vector<double> values;
     size_t head = 0;   // index of the oldest point once full
     size_t count = 0;
+    uint64_t added = 0;     // points ever added
+    uint64_t rendered = 0;  // `added` when the traces image last drew this pen
   };
+  struct Layout {
+    QSize size;
+    QRect plot;
+    std::vector<QRect> panes;  // widget coordinates, inside the plot
+    double pixels_per_second = 0;
+    int numbers_right = 0;
+    QFont label_font;
+    std::vector<QRect> label_rects;
+  };
+
+  const Layout& CurrentLayout() const;
+  void Invalidate();  // layout and traces image
+  double Stamp();
+  int64_t Column(double t) const;
+  double RightTime() const;
+  void RenderTraces(const Layout& l);
+  void DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col);
+  void DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t left_col,
+                    int x_from) const;
+  double Point(const Trace& t, size_t i, bool time) const;
+  int HitArrow(const QPoint& pos, int* edge) const;
 
   size_t capacity_;
   std::vector<Pane> panes_;
@@ -84,6 +133,20 @@ class StripChart : public QWidget {
   int zoom_pane_ = -1;
   int zoom_edge_ = 0;
   int zoom_last_y_ = 0;
+
+  // Continuous time: the time of day plus what keeps it rising across midnight.
+  double time_offset_ = 0;
+  double last_time_ = 0;
+  bool has_time_ = false;
+
+  mutable Layout layout_;
+  mutable bool layout_valid_ = false;
+
+  // The plot area as last drawn: pane backgrounds, grid and traces, scrolled as time moves on.
+  QImage traces_image_;
+  bool traces_valid_ = false;
+  int64_t image_right_col_ = 0;
+  int64_t scheduled_right_col_ = INT64_MIN;
 };
 
 }  // namespace platform
