@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "main_window/dialog_opener.h"
 #include "main_window/frmSetupLog.h"
@@ -35,7 +36,7 @@ namespace {
 // Bit cells: the frame's margins and the cell row's top, in pixels (100 and 240 twips).
 constexpr int kBitMargin = 7;
 constexpr int kBitTop = 16;
-constexpr int kBitCellWidth = 44;
+constexpr int kBitCellWidth = 50;
 constexpr int kBitCellHeight = 24;
 constexpr int kBitNameTop = kBitTop + kBitCellHeight + 4;
 constexpr int kBitNameHeight = 18;
@@ -209,23 +210,32 @@ void frmMain::BuildLayout() {
     grid->setColumnStretch(1, 1);
   }
 
-  // The bit cells are placed by hand (LayoutBitLabels moves them), so the frame has a fixed size.
+  // The bit cells are placed by hand (LayoutBitLabels moves them), so the frame has a fixed
+  // size. They sit on a strip as wide as the frame that starts below its title, so that their
+  // row top of 16 clears the title whatever the style.
   fraBits = MakeFrame(access, "fraBits", "Bit Display");
-  fraBits->setFixedSize(8 * kBitCellWidth + 2 * kBitMargin, kBitNameTop + kBitNameHeight + 8);
+  const int bits_width = 8 * kBitCellWidth + 2 * kBitMargin;
+  const int strip_top = std::max(0, fraBits->fontMetrics().height() + 8 - kBitTop);
+  const int strip_height = kBitNameTop + kBitNameHeight + 6;
+  fraBits->setFixedSize(bits_width, strip_top + strip_height);
+  auto* bit_strip = new QWidget(fraBits);
+  bit_strip->setGeometry(0, strip_top, bits_width, strip_height);
   for (int i = 0; i < 8; ++i) {
     const std::string bit_name = "lblBit" + std::to_string(i);
-    QLabel* cell = MakeLabel(fraBits, bit_name.c_str(), "0");
+    QLabel* cell = MakeLabel(bit_strip, bit_name.c_str(), "0");
     cell->setAlignment(Qt::AlignCenter);
-    cell->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    cell->setFrameStyle(QFrame::Box | QFrame::Plain);
+    cell->setAutoFillBackground(true);
+    cell->setBackgroundRole(QPalette::Base);
     cell->setMouseTracking(true);
     cell->setCursor(Qt::PointingHandCursor);
-    cell->setGeometry(fraBits->width() - ((i + 1) * kBitCellWidth + kBitMargin), kBitTop,
-                      kBitCellWidth, kBitCellHeight);
+    cell->setGeometry(bits_width - ((i + 1) * kBitCellWidth + kBitMargin), kBitTop, kBitCellWidth,
+                      kBitCellHeight);
     lblBit[static_cast<size_t>(i)] = cell;
   }
   for (int j = 0; j < 8; ++j) {
     const std::string info_name = "lblInfo" + std::to_string(j);
-    QLabel* name = MakeLabel(fraBits, info_name.c_str(), "");
+    QLabel* name = MakeLabel(bit_strip, info_name.c_str(), "");
     name->setAlignment(Qt::AlignCenter);
     // lblInfo(j) names bit 7 - j and sits under that bit's cell.
     const QLabel* cell = lblBit[static_cast<size_t>(7 - j)];
@@ -323,7 +333,6 @@ void frmMain::BuildLayout() {
       grid->addWidget(option, i + 1, 0);
       grid->addWidget(lamp, i + 1, 1, Qt::AlignCenter);
     }
-    grid->setRowStretch(7, 1);
   }
   cmdEasySetup = MakeButton(visual, "cmdEasySetup", "Easy Setup");
   cmdGraphOptions = MakeButton(visual, "cmdGraphOptions", "Options");
@@ -355,9 +364,10 @@ void frmMain::BuildLayout() {
     buttons->addWidget(cmdGraphOptions);
     buttons->addWidget(cmdSetUpLog);
     auto* middle = new QVBoxLayout;
-    middle->setSpacing(10);
-    middle->addWidget(Frame2, 1);
+    middle->setSpacing(12);
+    middle->addWidget(Frame2);
     middle->addLayout(buttons);
+    middle->addStretch();
 
     auto* page = new QHBoxLayout(visual);
     page->setSpacing(12);
