@@ -548,6 +548,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
   if (Unloaded) return;
   Unloaded = true;
   tmrMain->SetEnabled(false);
+  StopLogging();
   platform::RunHandler([&] {
     for (QWidget* window : run_.platform.windows.open())
       if (window != this) window->close();

@@ -57,7 +57,7 @@ void frmMain::tmrMain_Timer() {
     LastLogTime = clock.Now();
     WriteLogEntry(m.LogStart);
   }
-  if (m.Logging && m.NumLogs > 0 && m.LogCount >= m.NumLogs) cmdLogData_Click();
+  if (m.Logging && m.NumLogs > 0 && m.LogCount >= m.NumLogs) StopLogging();
 
   for (size_t h = 0; h < 2; ++h) {
     const HeaterRamp& heater = link.Heaters[h];

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "monitoring/data_log_file.h"
 
 namespace qmt {
 
@@ -32,6 +35,8 @@ struct MonitoringState {
   int32_t LogStart = 0;
   std::string LogLine;
   std::string LogFileName;
+  // The running log's file, its own handle; null while no log runs.
+  std::unique_ptr<DataLogFile> LogFile;
 };
 
 }  // namespace qmt

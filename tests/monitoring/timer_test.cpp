@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +91,7 @@ TEST(MainTimer, OneTickRunsItsJobsInOrder) {
     events.push_back("label " + std::to_string(index));
   };
   r.mon().Logging = true;
+  r.mon().LogFile = std::make_unique<qmt::DataLogFile>("/dev/null");
   r.mon().NumLogs = 0;
   d.StepHeaterSweep = [&](int heater) {
     EXPECT_NE(r.mon().LogStart, 0) << "the log step comes before the sweeps";
@@ -309,6 +311,7 @@ TEST(MainTimer, TheLogStartIsTheClockRoundedToWholeSecondsAtTheFirstEntry) {
   for (const Case& c : cases) {
     TimerRun r;
     r.mon().Logging = true;
+    r.mon().LogFile = std::make_unique<qmt::DataLogFile>("/dev/null");
     r.mon().NumLogs = 0;
     r.TickAt(c.now);
     EXPECT_EQ(r.mon().LogStart, c.start) << c.now;
