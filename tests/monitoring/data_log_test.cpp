@@ -453,4 +453,61 @@ TEST(DataLog, SetupFilesDuringALogLeaveItsFileAlone) {
   EXPECT_NE(ReadFile(setup).find("Address, Data"), std::string::npos);
 }
 
+TEST(DataLog, ALogOfTheLiveSimulatedChipReadsAsColumns) {
+  sim::BoardOptions options = testing_support::TestRun::StaticBoard("QMT4472");
+  options.live = true;
+  testing_support::TestRun t(options);
+  t.run->link.Interface = qmt::kUSB;
+  t.run->link.USBDeviceAddr = 0x50;
+  t.run->link.DeviceType = "QMT4472";
+  auto* w = new qmt::frmMain(*t.run, false);
+  t.run->main_window = w;
+  t.run->monitoring.MonitorOn = true;
+  t.run->monitoring.TimerInterval = 30;
+  t.run->link.SetHeaterPWM(100, 50);
+  auto* timer = dynamic_cast<platform::ManualTimer*>(w->tmrMain.get());
+  timer->SetEnabled(true);
+
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("live.xls").toStdString();
+  w->cmdLogData->click();
+  qmt::frmLogging* dialog = t.run->logging.data();
+  ASSERT_NE(dialog, nullptr);
+  for (QCheckBox* box : dialog->chkLog) box->setChecked(true);
+  dialog->txtLogInt->setText("500");
+  dialog->txtNumLogs->setText("20");
+  t.ui.paths.push_back(path);
+  dialog->cmdOK->click();
+  for (int tick = 0; tick < 500 && t.run->monitoring.Logging; ++tick) {
+    t.clock.Advance(0.03);
+    timer->Fire();
+  }
+  EXPECT_FALSE(t.run->monitoring.Logging);
+
+  const std::vector<std::string> lines = Lines(ReadFile(path));
+  ASSERT_EQ(lines.size(), 22u);
+  const std::vector<std::string> units{"\xB0""C", "\xB0""C", "\xB0""C", "RPM", "RPM", "%"};
+  double last_time = -1;
+  for (size_t i = 2; i < lines.size(); ++i) {
+    std::vector<std::string> cells;
+    std::stringstream row(lines[i]);
+    for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 7u) << lines[i];
+    const double time = std::stod(cells[0]);
+    // An entry on the first 30 ms tick more than 500 ms after the last one.
+    if (i > 2) {
+      EXPECT_NEAR(time - last_time, .51, 1e-6) << lines[i];
+    }
+    last_time = time;
+    for (size_t k = 0; k < units.size(); ++k) {
+      const std::string& cell = cells[k + 1];
+      ASSERT_GT(cell.size(), units[k].size()) << lines[i];
+      EXPECT_EQ(cell.substr(cell.size() - units[k].size()), units[k]) << lines[i];
+      EXPECT_NO_THROW(std::stod(cell.substr(0, cell.size() - units[k].size()))) << cell;
+    }
+  }
+  const auto values = [](const std::string& line) { return line.substr(line.find('\t')); };
+  EXPECT_NE(values(lines[2]), values(lines[21])) << "the heated chip's readings move";
+}
+
 }  // namespace
