@@ -72,7 +72,10 @@ void ReportCoreShare(benchmark::State& state, double cpu_seconds) {
   state.counters["core_pct_at_30ms"] = 100 * per_tick / kTick;
 }
 
+// Arg 1: both windows painted (12 pens shown); arg 0: the main window's chart only, as with the
+// large graph window closed.
 void BM_StripChartTickAndPaint(benchmark::State& state) {
+  const bool paint_big = state.range(0) != 0;
   ChartsSetup s;
   QImage main_image(s.m.w->stpTempFan->size(), QImage::Format_ARGB32_Premultiplied);
   QImage big_image(s.big->stpTempFan->size(), QImage::Format_ARGB32_Premultiplied);
@@ -80,7 +83,7 @@ void BM_StripChartTickAndPaint(benchmark::State& state) {
   for (auto _ : state) {
     s.Tick();
     s.m.w->stpTempFan->render(&main_image);
-    s.big->stpTempFan->render(&big_image);
+    if (paint_big) s.big->stpTempFan->render(&big_image);
     benchmark::DoNotOptimize(main_image.constBits());
     benchmark::DoNotOptimize(big_image.constBits());
   }
@@ -90,7 +93,7 @@ void BM_StripChartTickAndPaint(benchmark::State& state) {
   state.counters["big_w"] = big_image.width();
   state.counters["big_h"] = big_image.height();
 }
-BENCHMARK(BM_StripChartTickAndPaint)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StripChartTickAndPaint)->Arg(1)->Arg(0)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_StripChartTickOnly(benchmark::State& state) {
   ChartsSetup s;

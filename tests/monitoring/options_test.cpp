@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "main_window/frmMain.h"
+#include "main_window/start_up.h"
 #include "monitoring/frmBigGraph.h"
 #include "monitoring/monitor_fixture.h"
 #include "support/test_run.h"
@@ -282,6 +283,23 @@ TEST_F(OptionsFixture, FullScreenGraphOpensOneWindowAndUntickingLeavesItOpen) {
   EXPECT_EQ(t.run->big_graph.data(), first);
   EXPECT_TRUE(first->isVisible());
   EXPECT_FALSE(t.run->monitoring.BigGraphOn);
+}
+
+// Right after the hand-over's start values, through the main window's button.
+TEST(OptionsButton, ShowsTheStartValues) {
+  monitoring_test::MonitorRun m;
+  qmt::InitSettings(*m.t.run);
+  m.w->cmdGraphOptions->click();
+  qmt::frmGraphOptions* d = m.t.run->graph_options;
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->txtInterval->text(), "30");
+  EXPECT_EQ(d->txtSMBusDelay->text(), "20");
+  for (QCheckBox* box : {d->chkEnMonitor, d->chkEnGraph, d->chkEnBargraph, d->chkLimitMonitor,
+                         d->chkMonInRW, d->chkBigGraph})
+    EXPECT_EQ(box->checkState(), Qt::Unchecked) << box->text().toStdString();
+  EXPECT_EQ(d->chkSMBusDelay->checkState(), Qt::Checked);
+  EXPECT_TRUE(d->optGraphType[2]->isChecked());
+  EXPECT_FALSE(d->optGraphType[0]->isChecked() || d->optGraphType[1]->isChecked());
 }
 
 // The main window's Options button opens the dialog once; pressing it again only brings the
