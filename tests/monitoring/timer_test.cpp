@@ -323,4 +323,63 @@ TEST(MainTimer, TheLogStartIsTheClockRoundedToWholeSecondsAtTheFirstEntry) {
   EXPECT_NE(platform::RoundToWhole<int32_t>(steady.Now()).value_or(0), 0);
 }
 
+// A log running into /dev/null, as the Logging dialog's OK leaves it.
+void StartLog(TimerRun& r, int32_t interval, int32_t count) {
+  r.mon().Logging = true;
+  r.mon().LogFile = std::make_unique<qmt::DataLogFile>("/dev/null");
+  r.mon().LogInterval = interval;
+  r.mon().NumLogs = count;
+  r.mon().LogCount = 0;
+}
+
+TEST(MainTimer, LogEntriesArePacedFromTheLastAndTheCountStopsTheLogInTheTickOfTheLast) {
+  TimerRun r;
+  StartLog(r, 250, 3);
+  struct Step {
+    double now;
+    int32_t count;
+    bool logging;
+  } steps[] = {
+      {1000.0, 1, true},   {1000.25, 1, true}, {1000.251, 2, true}, {1000.3, 2, true},
+      {1000.6, 3, false},  {1001.0, 3, false},
+  };
+  for (const Step& s : steps) {
+    r.TickAt(s.now);
+    EXPECT_EQ(r.mon().LogCount, s.count) << s.now;
+    EXPECT_EQ(r.mon().Logging, s.logging) << s.now;
+  }
+  EXPECT_EQ(r.mon().LogStart, 0) << "the stop resets it";
+
+  // A new log waits for the interval since the last log's last entry, then takes a new start.
+  StartLog(r, 250, 3);
+  r.TickAt(1000.8);
+  EXPECT_EQ(r.mon().LogCount, 0);
+  r.TickAt(1000.86);
+  EXPECT_EQ(r.mon().LogCount, 1);
+  EXPECT_EQ(r.mon().LogStart, 1001);
+}
+
+TEST(MainTimer, LogIntervalAndCountLimits) {
+  struct Case {
+    int32_t interval;
+    int32_t count;
+    int32_t entries;  // after ten ticks 30 ms apart
+    bool logging;
+    const char* why;
+  } cases[] = {
+      {10, 0, 10, true, "an interval below the period: one entry per tick"},
+      {-50, 0, 10, true, "a negative interval: an entry on every tick"},
+      {100, 0, 3, true, "no count: it runs on"},
+      {10, 4, 4, false, "stopped in the tick of the fourth entry"},
+      {10, -1, 0, true, "a negative count writes nothing and never stops the log"},
+  };
+  for (const Case& c : cases) {
+    TimerRun r;
+    StartLog(r, c.interval, c.count);
+    r.Ticks(10);
+    EXPECT_EQ(r.mon().LogCount, c.entries) << c.why;
+    EXPECT_EQ(r.mon().Logging, c.logging) << c.why;
+  }
+}
+
 }  // namespace
