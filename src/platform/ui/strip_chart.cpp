@@ -57,7 +57,9 @@ QString TimeText(double seconds_of_day) {
 }
 
 double ScaleStep(double span, int pixels, int text_height) {
-  return NiceStep(span * std::max(text_height * 2.0, 24.0) / std::max(1, pixels));
+  // Lines at least a text line and a half apart, and no more than a dozen in a tall pane.
+  const double gap = std::max({text_height * 1.6, 20.0, pixels / 12.0});
+  return NiceStep(span * gap / std::max(1, pixels));
 }
 
 }  // namespace
@@ -74,6 +76,7 @@ QSize StripChart::sizeHint() const { return {700, 300}; }
 void StripChart::Invalidate() {
   layout_valid_ = false;
   traces_valid_ = false;
+  scale_valid_ = false;
   scheduled_right_col_ = INT64_MIN;
   update();
 }
@@ -146,8 +149,9 @@ void StripChart::AddValue(int16_t pen, double value) {
   if (l.plot.isEmpty()) return;
   const int64_t right = Column(now);
   if (right != scheduled_right_col_) {
-    scheduled_right_col_ = right;  // everything scrolls, the time labels too
-    update();
+    scheduled_right_col_ = right;  // the traces scroll, the time labels too
+    update(QRect(l.plot.left(), l.plot.top(), width() - l.plot.left(), l.plot.height()));
+    update(QRect(0, l.plot.bottom() + 1, width(), height() - l.plot.bottom() - 1));
     return;
   }
   const int64_t left = right - l.plot.width() + 1;
@@ -250,6 +254,10 @@ const StripChart::Layout& StripChart::CurrentLayout() const {
   l.plot = QRect(left, top, std::max(0, w - left - right), std::max(0, h - top - bottom));
   l.numbers_right = left - 1 - kTickLength - 3;
   l.pixels_per_second = l.plot.width() / kShownSeconds;
+  l.text_height = fm.height();
+  l.time_step = l.pixels_per_second > 0
+                    ? TimeStep(fm.horizontalAdvance(QStringLiteral("00 00 00")) * 1.6 / l.pixels_per_second)
+                    : 60;
   l.panes.clear();
   for (const Pane& p : panes_) {
     const double f0 = std::clamp(std::isfinite(p.top) ? p.top : 0, 0.0, 1.0);
@@ -278,11 +286,12 @@ const StripChart::Layout& StripChart::CurrentLayout() const {
 
 void StripChart::resizeEvent(QResizeEvent*) {
   layout_valid_ = false;
+  scale_valid_ = false;
   scheduled_right_col_ = INT64_MIN;
 }
 
 void StripChart::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) Invalidate();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) Invalidate();
   QWidget::changeEvent(event);
 }
 
@@ -334,7 +343,7 @@ void StripChart::DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t
   p.setPen(kGrid);
   const double span = pn.shown_max - pn.shown_min;
   if (span > 0 && std::isfinite(span)) {
-    const double step = ScaleStep(span, r.height(), QFontMetrics(font()).height());
+    const double step = ScaleStep(span, r.height(), l.text_height);
     const double first = std::ceil(pn.shown_min / step - 1e-9) * step;
     for (int i = 0; i < 1000; ++i) {
       const double v = first + i * step;
@@ -345,7 +354,7 @@ void StripChart::DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t
   }
   const double pps = l.pixels_per_second;
   if (pps <= 0) return;
-  const double step = TimeStep(QFontMetrics(font()).horizontalAdvance(QStringLiteral("00 00 00")) * 1.6 / pps);
+  const double step = l.time_step;
   const double t0 = static_cast<double>(left_col + x_from) / pps;
   double g = time_offset_ + std::ceil((t0 - time_offset_) / step) * step;
   for (int i = 0; i < 10000; ++i, g += step) {
@@ -437,6 +446,58 @@ void StripChart::DrawColumns(QImage& image, const Layout& l, int64_t left_col, i
   }
 }
 
+void StripChart::RenderScale(const Layout& l) {
+  const QRect& plot = l.plot;
+  scale_image_ = QImage(plot.left(), height(), QImage::Format_RGB32);
+  scale_image_.fill(palette().window().color());
+  QPainter p(&scale_image_);
+  p.setFont(font());
+  const QColor text = palette().windowText().color();
+  // Scale numbers and ticks on the left; a number that would run into one already drawn
+  // (where two panes meet) is left out.
+  std::vector<QRect> drawn;
+  for (size_t k = 0; k < panes_.size() && k < l.panes.size(); ++k) {
+    const Pane& pn = panes_[k];
+    const QRect& r = l.panes[k];
+    const double span = pn.shown_max - pn.shown_min;
+    if (r.height() < 2 || !(span > 0) || !std::isfinite(span)) continue;
+    const double step = ScaleStep(span, r.height(), l.text_height);
+    const double first = std::ceil(pn.shown_min / step - 1e-9) * step;
+    for (int i = 0; i < 1000; ++i) {
+      const double v = first + i * step;
+      if (v > pn.shown_max + step * 1e-9) break;
+      const int y = r.bottom() - static_cast<int>(std::lround((v - pn.shown_min) / span * (r.height() - 1)));
+      p.setPen(kFrame);
+      p.drawLine(plot.left() - 1 - kTickLength, y, plot.left() - 2, y);
+      const QStaticText& number = Text(Number(v, step), font());
+      const QSize size = number.size().toSize();
+      const QRect box(l.numbers_right - size.width(), y - l.text_height / 2, size.width(), l.text_height);
+      if (std::any_of(drawn.begin(), drawn.end(), [&](const QRect& d) { return d.intersects(box); }))
+        continue;
+      drawn.push_back(box);
+      p.setPen(text);
+      p.drawStaticText(box.topLeft(), number);
+    }
+  }
+  // The zoom arrows: a small up-and-down arrow at each pane's top and bottom edge.
+  for (size_t k = 0; k < l.panes.size(); ++k) {
+    for (bool top_edge : {true, false}) {
+      const QPoint c = ZoomArrow(static_cast<int>(k), top_edge);
+      const bool active = zoom_pane_ == static_cast<int>(k) && (zoom_edge_ > 0) == top_edge;
+      const QColor color = active ? QColor(0, 90, 200) : QColor(95, 95, 95);
+      p.setPen(color);
+      p.setBrush(color);
+      const QPoint up[3] = {c + QPoint(0, -5), c + QPoint(-3, -2), c + QPoint(3, -2)};
+      const QPoint down[3] = {c + QPoint(0, 5), c + QPoint(-3, 2), c + QPoint(3, 2)};
+      p.drawPolygon(up, 3);
+      p.drawPolygon(down, 3);
+      p.drawLine(c + QPoint(0, -2), c + QPoint(0, 2));
+    }
+  }
+  p.setBrush(Qt::NoBrush);
+  scale_valid_ = true;
+}
+
 void StripChart::paintEvent(QPaintEvent* event) {
   const Layout& l = CurrentLayout();
   QPainter p(this);
@@ -458,53 +519,21 @@ void StripChart::paintEvent(QPaintEvent* event) {
     if (!part.isEmpty()) p.drawImage(part.topLeft(), traces_image_, part.translated(-plot.topLeft()));
   }
 
-  p.setPen(kFrame);
-  for (const QRect& r : l.panes)
-    if (!r.isEmpty()) p.drawRect(r.adjusted(-1, -1, 0, 0));
+  for (const QRect& r : l.panes) {
+    if (r.isEmpty()) continue;
+    const QRect f = r.adjusted(-1, -1, 1, 1);
+    for (const QRect& side : {QRect(f.left(), f.top(), f.width(), 1), QRect(f.left(), f.bottom(), f.width(), 1),
+                              QRect(f.left(), f.top(), 1, f.height()), QRect(f.right(), f.top(), 1, f.height())}) {
+      const QRect part = side & clip;
+      if (!part.isEmpty()) p.fillRect(part, kFrame);
+    }
+  }
 
-  const QFontMetrics fm(font());
   const QColor text = palette().windowText().color();
   if (!plot.isEmpty() && clip.left() < plot.left()) {
-    // Scale numbers and ticks on the left; a number that would run into one already drawn
-    // (where two panes meet) is left out.
-    std::vector<QRect> drawn;
-    for (size_t k = 0; k < panes_.size() && k < l.panes.size(); ++k) {
-      const Pane& pn = panes_[k];
-      const QRect& r = l.panes[k];
-      const double span = pn.shown_max - pn.shown_min;
-      if (r.height() < 2 || !(span > 0) || !std::isfinite(span)) continue;
-      const double step = ScaleStep(span, r.height(), fm.height());
-      const double first = std::ceil(pn.shown_min / step - 1e-9) * step;
-      for (int i = 0; i < 1000; ++i) {
-        const double v = first + i * step;
-        if (v > pn.shown_max + step * 1e-9) break;
-        const int y = r.bottom() - static_cast<int>(std::lround((v - pn.shown_min) / span * (r.height() - 1)));
-        p.setPen(kFrame);
-        p.drawLine(plot.left() - 1 - kTickLength, y, plot.left() - 2, y);
-        const QRect box(0, y - fm.height() / 2, l.numbers_right, fm.height());
-        if (std::any_of(drawn.begin(), drawn.end(), [&](const QRect& d) { return d.intersects(box); }))
-          continue;
-        drawn.push_back(box);
-        p.setPen(text);
-        p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, Number(v, step));
-      }
-    }
-    // The zoom arrows: a small up-and-down arrow at each pane's top and bottom edge.
-    for (size_t k = 0; k < l.panes.size(); ++k) {
-      for (bool top_edge : {true, false}) {
-        const QPoint c = ZoomArrow(static_cast<int>(k), top_edge);
-        const bool active = zoom_pane_ == static_cast<int>(k) && (zoom_edge_ > 0) == top_edge;
-        const QColor color = active ? QColor(0, 90, 200) : QColor(95, 95, 95);
-        p.setPen(color);
-        p.setBrush(color);
-        const QPoint up[3] = {c + QPoint(0, -5), c + QPoint(-3, -2), c + QPoint(3, -2)};
-        const QPoint down[3] = {c + QPoint(0, 5), c + QPoint(-3, 2), c + QPoint(3, 2)};
-        p.drawPolygon(up, 3);
-        p.drawPolygon(down, 3);
-        p.drawLine(c + QPoint(0, -2), c + QPoint(0, 2));
-      }
-    }
-    p.setBrush(Qt::NoBrush);
+    if (!scale_valid_ || scale_image_.size() != QSize(plot.left(), h)) RenderScale(l);
+    const QRect part = clip & scale_image_.rect();
+    if (!part.isEmpty()) p.drawImage(part.topLeft(), scale_image_, part);
   }
 
   if (!plot.isEmpty() && clip.bottom() > plot.bottom() && l.pixels_per_second > 0) {
@@ -512,7 +541,7 @@ void StripChart::paintEvent(QPaintEvent* event) {
     const int64_t right = image_right_col_;
     const int64_t left = right - plot.width() + 1;
     const double pps = l.pixels_per_second;
-    const double step = TimeStep(fm.horizontalAdvance(QStringLiteral("00 00 00")) * 1.6 / pps);
+    const double step = l.time_step;
     const double t0 = static_cast<double>(left) / pps;
     double g = time_offset_ + std::ceil((t0 - time_offset_) / step) * step;
     const int y = plot.bottom() + 1;
@@ -522,12 +551,12 @@ void StripChart::paintEvent(QPaintEvent* event) {
       const int x = plot.left() + static_cast<int>(col - left);
       p.setPen(kFrame);
       p.drawLine(x, y, x, y + kTickLength);
-      const QString label = TimeText(g - time_offset_);
-      const int tw = fm.horizontalAdvance(label);
-      const QRect box(x - tw / 2, y + kTickLength + 1, tw + 1, fm.height());
+      const QStaticText& label = Text(TimeText(g - time_offset_), font());
+      const int tw = static_cast<int>(label.size().width());
+      const QRect box(x - tw / 2, y + kTickLength + 1, tw + 1, l.text_height);
       if (box.left() < 0 || box.right() >= w) continue;
       p.setPen(text);
-      p.drawText(box, Qt::AlignCenter, label);
+      p.drawStaticText(box.topLeft(), label);
     }
   }
 
@@ -535,8 +564,25 @@ void StripChart::paintEvent(QPaintEvent* event) {
   for (size_t i = 0; i < labels_.size() && i < l.label_rects.size(); ++i) {
     if (labels_[i].text.isEmpty() || !l.label_rects[i].intersects(clip)) continue;
     p.setPen(labels_[i].color);
-    p.drawText(l.label_rects[i], Qt::AlignCenter, labels_[i].text);
+    p.drawStaticText(l.label_rects[i].topLeft() + QPoint(1, 0), Text(labels_[i].text, l.label_font));
   }
+}
+
+const QStaticText& StripChart::Text(const QString& text, const QFont& font) {
+  const QString key = font == this->font() ? text : QString::number(font.pixelSize()) + QChar('|') + text;
+  if (texts_font_ != this->font() || texts_.size() > 400) {
+    texts_.clear();
+    texts_font_ = this->font();
+  }
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    QStaticText st(text);
+    st.setTextFormat(Qt::PlainText);
+    st.setPerformanceHint(QStaticText::AggressiveCaching);
+    st.prepare(QTransform(), font);
+    it = texts_.insert(key, st);
+  }
+  return *it;
 }
 
 QRect StripChart::PlotRect() const { return CurrentLayout().plot; }
@@ -582,6 +628,7 @@ void StripChart::mousePressEvent(QMouseEvent* event) {
     zoom_pane_ = pane;
     zoom_edge_ = edge;
     zoom_last_y_ = pos.y();
+    scale_valid_ = false;
     update();
   });
 }
@@ -619,6 +666,7 @@ void StripChart::mouseMoveEvent(QMouseEvent* event) {
       pn.shown_min = v;
     }
     traces_valid_ = false;
+    scale_valid_ = false;
     update();
   });
 }
@@ -627,6 +675,7 @@ void StripChart::mouseReleaseEvent(QMouseEvent* event) {
   RunHandler([&] {
     if (event->button() != Qt::LeftButton || zoom_pane_ < 0) return;
     zoom_pane_ = -1;
+    scale_valid_ = false;
     update();
   });
 }

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QHash>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <climits>
@@ -106,6 +108,8 @@ class StripChart : public QWidget {
     QRect plot;
     std::vector<QRect> panes;  // widget coordinates, inside the plot
     double pixels_per_second = 0;
+    double time_step = 60;  // seconds between time labels
+    int text_height = 0;
     int numbers_right = 0;
     QFont label_font;
     std::vector<QRect> label_rects;
@@ -117,11 +121,15 @@ class StripChart : public QWidget {
   int64_t Column(double t) const;
   double RightTime() const;
   void RenderTraces(const Layout& l);
+  void RenderScale(const Layout& l);
   void DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col);
   void DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t left_col,
                     int x_from) const;
   double Point(const Trace& t, size_t i, bool time) const;
   int HitArrow(const QPoint& pos, int* edge) const;
+  // Text laid out once and drawn many times: shaping it anew on every paint would cost more
+  // than all the traces.
+  const QStaticText& Text(const QString& text, const QFont& font);
 
   size_t capacity_;
   std::vector<Pane> panes_;
@@ -143,6 +151,11 @@ class StripChart : public QWidget {
   mutable bool layout_valid_ = false;
 
   // The plot area as last drawn: pane backgrounds, grid and traces, scrolled as time moves on.
+  QHash<QString, QStaticText> texts_;
+  QFont texts_font_;
+  // The scale numbers, ticks and zoom arrows on the left, drawn again only when they change.
+  QImage scale_image_;
+  bool scale_valid_ = false;
   QImage traces_image_;
   bool traces_valid_ = false;
   int64_t image_right_col_ = 0;
