@@ -1,10 +1,10 @@
 #include <QLabel>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <array>
 
 #include "main_window/frmMain.h"
+#include "monitoring/chart_design.h"
 #include "platform/convert.h"
 #include "platform/ui/indicator_lamp.h"
 #include "platform/ui/linear_gauge.h"
@@ -195,11 +195,9 @@ void frmMain::Limits_PointerMove(int16_t index) { UpdateGaugeBands(index); }
 void frmMain::SetUpVisualDisplay() {
   MonitoringState& m = run_.monitoring;
   if (!m.VisualSetUp) {
-    {
-      // Selecting and the call below are one run of the click handler, not two.
-      const QSignalBlocker quiet(optMeasure[0]);
-      optMeasure[0]->setChecked(true);
-    }
+    // Selecting from code runs the click handler when the button was not selected yet; the
+    // explicit call follows, as on Easy Setup.
+    optMeasure[0]->setChecked(true);
     optMeasure_Click(0);
     tmrMain->SetInterval(std::max<int>(1, m.TimerInterval));
 
@@ -212,28 +210,7 @@ void frmMain::SetUpVisualDisplay() {
       optMeasure[1]->setText("Remote");
       optMeasure[3]->setText("Fan");
 
-      stpTempFan->SetLabelIndex(3);
-      stpTempFan->SetLabelText("");
-      stpTempFan->SetLabelIndex(7);
-      stpTempFan->SetLabelY(0.18);
-      stpTempFan->SetLabelIndex(2);
-      stpTempFan->SetLabelText("Remote");
-      stpTempFan->SetLabelIndex(5);
-      stpTempFan->SetLabelText("");
-      stpTempFan->SetLabelIndex(6);
-      stpTempFan->SetLabelText("");
-
-      stpTemp->SetLabelIndex(2);
-      stpTemp->SetLabelText("Remote");
-      stpTemp->SetLabelIndex(3);
-      stpTemp->SetLabelText("");
-      stpTemp->SetLabelIndex(4);
-      stpTemp->SetLabelY(0.18);
-
-      stpFan->SetLabelIndex(1);
-      stpFan->SetLabelText("");
-      stpFan->SetLabelIndex(2);
-      stpFan->SetLabelText("");
+      AdaptLabelsToQMT4471(*stpTempFan, *stpFan, *stpTemp, ChartWindow::Main);
     }
     m.VisualSetUp = true;
   }

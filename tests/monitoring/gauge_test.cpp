@@ -221,15 +221,16 @@ TEST(Gauge, WithNoChannelSelectedUpdateGaugeDoesNothing) {
   for (platform::LinearGauge* g : r.w->Limits) EXPECT_EQ(g->Caption().toStdString(), "before");
 }
 
-TEST(VisualDisplay, FirstShowSelectsLocalOnceThenReloadsTheSelectedChannel) {
+TEST(VisualDisplay, FirstShowSelectsLocalThenReloadsTheSelectedChannel) {
   MonitorRun r;
   r.mon().TimerInterval = 45;
   r.Set(0x0B, 0x8B);
   r.Set(0x0C, 0x54);
   r.w->SetUpVisualDisplay();
   EXPECT_TRUE(r.w->optMeasure[0]->isChecked());
-  // The set-up's own selection and the reload of the selected channel: two loads.
-  EXPECT_EQ(r.t.RegisterReads(), (std::vector<int32_t>{0x0B, 0x0C, 0x0B, 0x0C}));
+  // Selecting Local runs its click, the set-up calls it once more, then the selected channel is
+  // reloaded: three loads.
+  EXPECT_EQ(r.t.RegisterReads(), (std::vector<int32_t>{0x0B, 0x0C, 0x0B, 0x0C, 0x0B, 0x0C}));
   EXPECT_EQ(r.w->tmrMain->Interval(), 45);
   EXPECT_TRUE(r.mon().VisualSetUp);
   EXPECT_EQ(Pointer(*r.w->Limits[0], 3), 75);
