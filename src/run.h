@@ -22,6 +22,13 @@ class frmSetupLog;
 class frmGraphOptions;
 class frmBigGraph;
 class frmLogging;
+class frmAutoControl;
+class frmConfig;
+class frmManual;
+class frmLookup;
+class frmThermTemp;
+class frmThermTimer;
+class frmHeaters;
 
 // What one run of the program is given: its clock, board library, desktop and timers.
 struct Platform {
@@ -55,6 +62,13 @@ class Run {
   QPointer<frmGraphOptions> graph_options;
   QPointer<frmBigGraph> big_graph;
   QPointer<frmLogging> logging;
+  QPointer<frmAutoControl> auto_control;
+  QPointer<frmConfig> config;
+  QPointer<frmManual> manual;
+  QPointer<frmLookup> lookup;
+  QPointer<frmThermTemp> therm_temp;
+  QPointer<frmThermTimer> therm_timer;
+  QPointer<frmHeaters> heaters;
 };
 
 }  // namespace qmt

@@ -587,14 +587,6 @@ void frmMain::cmdEasySetup_Click() {
 
 // The fan, THERM and heater dialogs open here once they exist; until then their buttons
 // open nothing.
-void frmMain::cmdAuto_Click() {}
-void frmMain::cmdConParam_Click() {}
-// Opens the manual-speed dialog and runs its load step once more.
-void frmMain::cmdManual_Click() {}
-void frmMain::cmdSetLookups_Click() {}
-void frmMain::cmdThermTemp_Click() {}
-void frmMain::cmdThermTimer_Click() {}
-void frmMain::cmdHeaters_Click() {}
 
 void frmMain::cmdSetUpLog_Click() { OpenDialog(run_, run_.setup_log); }
 
