@@ -47,8 +47,9 @@ struct Charts {
   std::array<std::unique_ptr<StripChart>, 2> combined;
   std::vector<std::unique_ptr<StripChart>> hidden;
 
-  explicit Charts(QSize size) {
-    for (auto& c : combined) c = CombinedChart(&now, size);
+  explicit Charts(QSize main_size, QSize big_size) {
+    combined[0] = CombinedChart(&now, main_size);
+    combined[1] = CombinedChart(&now, big_size);
     for (int window = 0; window < 2; ++window) {
       hidden.push_back(SingleChart(&now, 4));
       hidden.push_back(SingleChart(&now, 2));
@@ -82,9 +83,11 @@ void Report(benchmark::State& state, double cpu) {
 }
 
 // The real path: the visible charts are on screen and Qt paints what AddValue marked, once
-// per tick.
+// per tick. Arguments: 0 both charts 700x300; 1 the main window's 650x640 and a large graph
+// window of 1270x890.
 void BM_TickOnScreen(benchmark::State& state) {
-  Charts charts(QSize(700, 300));
+  const bool large = state.range(0) == 1;
+  Charts charts(large ? QSize(650, 640) : QSize(700, 300), large ? QSize(1270, 890) : QSize(700, 300));
   for (auto& c : charts.combined) c->show();
   QCoreApplication::processEvents();
   const double start = CpuSeconds();
@@ -95,12 +98,12 @@ void BM_TickOnScreen(benchmark::State& state) {
   Report(state, CpuSeconds() - start);
   for (auto& c : charts.combined) c->hide();
 }
-BENCHMARK(BM_TickOnScreen)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_TickOnScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // One whole paint per tick: the main window's chart drawn entirely into a 700x300 image,
 // while all 12 visible pens (and the hidden charts) are fed.
 void BM_TickOnePaint(benchmark::State& state) {
-  Charts charts(QSize(700, 300));
+  Charts charts(QSize(700, 300), QSize(700, 300));
   QImage image(700, 300, QImage::Format_ARGB32_Premultiplied);
   const double start = CpuSeconds();
   for (auto _ : state) {
@@ -114,7 +117,7 @@ BENCHMARK(BM_TickOnePaint)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The worst case: every tick paints both visible charts whole, into a 700x300 image each.
 void BM_TickFullRepaint(benchmark::State& state) {
-  Charts charts(QSize(700, 300));
+  Charts charts(QSize(700, 300), QSize(700, 300));
   QImage image(700, 300, QImage::Format_ARGB32_Premultiplied);
   const double start = CpuSeconds();
   for (auto _ : state) {
@@ -128,7 +131,7 @@ BENCHMARK(BM_TickFullRepaint)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Feeding only, as while every chart is hidden.
 void BM_TickHidden(benchmark::State& state) {
-  Charts charts(QSize(700, 300));
+  Charts charts(QSize(700, 300), QSize(700, 300));
   const double start = CpuSeconds();
   for (auto _ : state) charts.Tick();
   Report(state, CpuSeconds() - start);

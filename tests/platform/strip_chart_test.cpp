@@ -1,6 +1,7 @@
 #include "platform/ui/strip_chart.h"
 
 #include <QImage>
+#include <QScreen>
 #include <cmath>
 #include <vector>
 
@@ -213,7 +214,7 @@ TEST_F(StripChartTest, PaintingTickByTickGivesThePictureOfOnePaint) {
   int differ = 0;
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) differ += a.pixel(x, y) != b.pixel(x, y);
-  EXPECT_LE(differ, 10);
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(StripChartTest, ZoomArrowsMoveTheirPaneScaleWithinItsBounds) {
@@ -258,6 +259,29 @@ TEST_F(StripChartTest, ZoomArrowsMoveTheirPaneScaleWithinItsBounds) {
   EXPECT_EQ(chart.pane(1).shown_max, before.shown_max);
   EXPECT_EQ(chart.pane(1).shown_min, before.shown_min);
   EXPECT_NO_FATAL_FAILURE(chart.grab());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StripChartTest, OnScreenTheUpdatedPartsAddUpToTheWholePicture) {
+  chart.show();
+  Flush();
+  for (int i = 0; i < 1500; ++i) {
+    Tick(i % 50 == 0 ? 0.4 : 0.03);
+    Flush();  // Qt paints only what AddValue marked
+  }
+  QScreen* screen = chart.screen();
+  ASSERT_NE(screen, nullptr);
+  const QImage shown = screen->grabWindow(chart.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage whole = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), whole.size());
+  int differ = 0;
+  for (int y = 0; y < whole.height(); ++y)
+    for (int x = 0; x < whole.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
+  EXPECT_EQ(differ, 0);
+  chart.hide();
 }
 
 }  // namespace

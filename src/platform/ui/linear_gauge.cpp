@@ -57,9 +57,7 @@ Ticks ScaleTicks(double range, double pixels, double least_gap) {
 
 }  // namespace
 
-LinearGauge::LinearGauge(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+LinearGauge::LinearGauge(QWidget* parent) : QWidget(parent) {}
 
 QSize LinearGauge::sizeHint() const { return {110, 240}; }
 QSize LinearGauge::minimumSizeHint() const { return {60, 80}; }
@@ -221,7 +219,6 @@ QRect LinearGauge::Span(const Layout& l, double a0, double a1, int c0, int c1) c
 void LinearGauge::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const Layout l = ComputeLayout();
-  p.fillRect(rect(), palette().window());
 
   QFont caption_font = font();
   caption_font.setBold(true);

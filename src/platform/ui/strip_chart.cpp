@@ -8,7 +8,6 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/user_interface.h"
 
@@ -18,6 +17,7 @@ namespace {
 constexpr int kArrowWidth = 9;
 constexpr int kTickLength = 4;
 constexpr int kArrowGrab = 9;  // pixels around an edge that grab its arrow
+constexpr double kScrollsPerSecond = 4;
 const QColor kGrid(226, 226, 226);
 const QColor kFrame(150, 150, 150);
 
@@ -56,6 +56,12 @@ QString TimeText(double seconds_of_day) {
       .arg(s % 60, 2, 10, QChar('0'));
 }
 
+// Where column c sits in an image ring of the given width.
+int RingX(int64_t column, int width) {
+  const int64_t x = column % width;
+  return static_cast<int>(x < 0 ? x + width : x);
+}
+
 double ScaleStep(double span, int pixels, int text_height) {
   // Lines at least a text line and a half apart, and no more than a dozen in a tall pane.
   const double gap = std::max({text_height * 1.6, 20.0, pixels / 12.0});
@@ -67,7 +73,6 @@ double ScaleStep(double span, int pixels, int text_height) {
 StripChart::StripChart(QWidget* parent, size_t capacity)
     : QWidget(parent), capacity_(std::max<size_t>(capacity, 2)), panes_{Pane{}} {
   now_ = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
-  setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
 }
 
@@ -147,7 +152,7 @@ void StripChart::AddValue(int16_t pen, double value) {
   if (!isVisible()) return;
   const Layout& l = CurrentLayout();
   if (l.plot.isEmpty()) return;
-  const int64_t right = Column(now);
+  const int64_t right = RightColumn(now);
   if (right != scheduled_right_col_) {
     scheduled_right_col_ = right;  // the traces scroll, the time labels too
     update(QRect(l.plot.left(), l.plot.top(), width() - l.plot.left(), l.plot.height()));
@@ -228,6 +233,15 @@ int64_t StripChart::Column(double t) const {
   return static_cast<int64_t>(std::floor(t * CurrentLayout().pixels_per_second));
 }
 
+int64_t StripChart::RightColumn(double t) const {
+  // The picture moves on a few columns at a time, at most a few times a second: each move
+  // repaints the whole plot.
+  const int64_t step = CurrentLayout().scroll_step;
+  const int64_t c = Column(t);
+  const int64_t r = c % step;
+  return r == 0 ? c : c + (r > 0 ? step - r : -r);
+}
+
 double StripChart::RightTime() const {
   if (has_time_) return last_time_;
   const double raw = now_ ? now_() : 0;
@@ -255,6 +269,7 @@ const StripChart::Layout& StripChart::CurrentLayout() const {
   l.numbers_right = left - 1 - kTickLength - 3;
   l.pixels_per_second = l.plot.width() / kShownSeconds;
   l.text_height = fm.height();
+  l.scroll_step = std::max(1, static_cast<int>(std::ceil(l.pixels_per_second / kScrollsPerSecond)));
   l.time_step = l.pixels_per_second > 0
                     ? TimeStep(fm.horizontalAdvance(QStringLiteral("00 00 00")) * 1.6 / l.pixels_per_second)
                     : 60;
@@ -276,7 +291,9 @@ const StripChart::Layout& StripChart::CurrentLayout() const {
     const double cx = std::isfinite(label.x) ? label.x * w : 0;
     const double cy = std::isfinite(label.y) ? label.y * h : 0;
     int x = static_cast<int>(std::lround(std::clamp(cx, -1e6, 1e6) - tw / 2.0));
-    x = std::max(0, std::min(x, w - tw));  // keep it inside the chart
+    // Inside the chart, and clear of the plot's right edge where there is room.
+    const int right = l.plot.isEmpty() ? w : std::min(w, l.plot.right() - 1);
+    x = std::max(0, std::min(x, right - tw));
     const int y = static_cast<int>(std::lround(std::clamp(cy, -1e6, 1e6) - th / 2.0));
     l.label_rects.emplace_back(x, y, tw, th);
   }
@@ -297,7 +314,7 @@ void StripChart::changeEvent(QEvent* event) {
 
 void StripChart::RenderTraces(const Layout& l) {
   const int pw = l.plot.width();
-  const int64_t right = Column(RightTime());
+  const int64_t right = RightColumn(RightTime());
   bool full = !traces_valid_ || traces_image_.size() != l.plot.size();
   const int64_t shift = right - image_right_col_;
   if (!full && (shift < 0 || shift >= pw)) full = true;
@@ -318,28 +335,29 @@ void StripChart::RenderTraces(const Layout& l) {
   }
   if (full) {
     traces_image_ = QImage(l.plot.size(), QImage::Format_RGB32);
-    traces_image_.fill(palette().window().color());
-    image_right_col_ = right;
+    traces_image_.fill(Qt::white);
     from = right - pw + 1;
-  } else if (shift > 0) {
-    // Time moved on by whole columns: move the picture left, redraw only the new part.
-    const int s = static_cast<int>(shift);
-    for (int y = 0; y < traces_image_.height(); ++y) {
-      uchar* row = traces_image_.scanLine(y);
-      std::memmove(row, row + s * 4, static_cast<size_t>(pw - s) * 4);
-    }
-    image_right_col_ = right;
   }
-  if (from != INT64_MAX) DrawColumns(traces_image_, l, right - pw + 1, std::max(from, right - pw + 1));
+  image_right_col_ = right;
+  // The image is a ring of columns: column c sits at x = c mod width, so time moving on
+  // needs no pixels moved, only the new columns drawn over the oldest.
+  const int64_t left = right - pw + 1;
+  if (from != INT64_MAX) {
+    from = std::max(from, left);
+    const int64_t origin = left - RingX(left, pw);
+    for (int64_t base : {origin, origin + pw}) {
+      const int64_t lo = std::max(from, base), hi = std::min(right, base + pw - 1);
+      if (lo <= hi) DrawColumns(traces_image_, l, base, lo, hi);
+    }
+  }
   for (Trace& t : traces_) t.rendered = t.added;
   traces_valid_ = true;
 }
 
 void StripChart::DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t left_col,
-                              int x_from) const {
+                              int x_from, int x_to) const {
   const Pane& pn = panes_[pane];
   const QRect r = l.panes[pane].translated(-l.plot.topLeft());
-  const int pw = l.plot.width();
   p.setPen(kGrid);
   const double span = pn.shown_max - pn.shown_min;
   if (span > 0 && std::isfinite(span)) {
@@ -349,7 +367,7 @@ void StripChart::DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t
       const double v = first + i * step;
       if (v > pn.shown_max + step * 1e-9) break;
       const int y = r.bottom() - static_cast<int>(std::lround((v - pn.shown_min) / span * (r.height() - 1)));
-      if (y > r.top() && y < r.bottom()) p.drawLine(x_from, y, pw - 1, y);
+      if (y > r.top() && y < r.bottom()) p.drawLine(x_from, y, x_to - 1, y);
     }
   }
   const double pps = l.pixels_per_second;
@@ -359,23 +377,24 @@ void StripChart::DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t
   double g = time_offset_ + std::ceil((t0 - time_offset_) / step) * step;
   for (int i = 0; i < 10000; ++i, g += step) {
     const int64_t x = Column(g) - left_col;
-    if (x >= pw) break;
+    if (x >= x_to) break;
     if (x >= x_from) p.drawLine(static_cast<int>(x), r.top(), static_cast<int>(x), r.bottom());
   }
 }
 
-void StripChart::DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col) {
+void StripChart::DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col,
+                             int64_t to_col) {
   QPainter p(&image);
-  const int pw = l.plot.width();
   const int x_from = static_cast<int>(from_col - left_col);
+  const int x_to = static_cast<int>(to_col - left_col) + 1;
   for (size_t k = 0; k < panes_.size() && k < l.panes.size(); ++k) {
     const QRect r = l.panes[k].translated(-l.plot.topLeft());
     if (r.isEmpty()) continue;
-    const QRect dirty = QRect(x_from, r.top(), pw - x_from, r.height()) & r;
+    const QRect dirty = QRect(x_from, r.top(), x_to - x_from, r.height());
     if (dirty.isEmpty()) continue;
     p.setClipping(false);
     p.fillRect(dirty, Qt::white);
-    DrawPaneGrid(p, l, k, left_col, x_from);
+    DrawPaneGrid(p, l, k, left_col, x_from, x_to);
     p.setClipRect(dirty);
     const Pane& pn = panes_[k];
     const double span = pn.shown_max - pn.shown_min;
@@ -448,8 +467,8 @@ void StripChart::DrawColumns(QImage& image, const Layout& l, int64_t left_col, i
 
 void StripChart::RenderScale(const Layout& l) {
   const QRect& plot = l.plot;
-  scale_image_ = QImage(plot.left(), height(), QImage::Format_RGB32);
-  scale_image_.fill(palette().window().color());
+  scale_image_ = QImage(plot.left(), height(), QImage::Format_ARGB32_Premultiplied);
+  scale_image_.fill(Qt::transparent);
   QPainter p(&scale_image_);
   p.setFont(font());
   const QColor text = palette().windowText().color();
@@ -502,21 +521,23 @@ void StripChart::paintEvent(QPaintEvent* event) {
   const Layout& l = CurrentLayout();
   QPainter p(this);
   const QRect clip = event->rect();
-  const QColor margin = palette().window().color();
   const QRect& plot = l.plot;
   const int w = width(), h = height();
-  for (const QRect& r : {QRect(0, 0, w, plot.top()), QRect(0, plot.bottom() + 1, w, h),
-                         QRect(0, plot.top(), plot.left(), plot.height()),
-                         QRect(plot.right() + 1, plot.top(), w, plot.height())}) {
-    const QRect part = r & clip;
-    if (!part.isEmpty()) p.fillRect(part, margin);
-  }
-  if (plot.isEmpty()) {
-    p.fillRect(clip, margin);
-  } else {
+  // The margins are the parent's background; only the panes are opaque.
+  if (!plot.isEmpty()) {
     RenderTraces(l);
-    const QRect part = clip & plot;
-    if (!part.isEmpty()) p.drawImage(part.topLeft(), traces_image_, part.translated(-plot.topLeft()));
+    const int pw = plot.width();
+    const int a = RingX(image_right_col_ - pw + 1, pw);  // where the oldest column sits
+    for (const QRect& r : l.panes) {
+      for (const QRect& piece : {QRect(plot.left(), r.top(), pw - a, r.height()),
+                                 QRect(plot.left() + pw - a, r.top(), a, r.height())}) {
+        const QRect part = clip & piece;
+        if (part.isEmpty()) continue;
+        const int ring_x = (part.left() - plot.left() + a) % pw;
+        p.drawImage(part.topLeft(), traces_image_,
+                    QRect(ring_x, part.top() - plot.top(), part.width(), part.height()));
+      }
+    }
   }
 
   for (const QRect& r : l.panes) {

@@ -109,6 +109,7 @@ class StripChart : public QWidget {
     std::vector<QRect> panes;  // widget coordinates, inside the plot
     double pixels_per_second = 0;
     double time_step = 60;  // seconds between time labels
+    int scroll_step = 1;    // columns the picture moves at a time
     int text_height = 0;
     int numbers_right = 0;
     QFont label_font;
@@ -120,11 +121,13 @@ class StripChart : public QWidget {
   double Stamp();
   int64_t Column(double t) const;
   double RightTime() const;
+  int64_t RightColumn(double t) const;  // the column at the plot's right edge
   void RenderTraces(const Layout& l);
   void RenderScale(const Layout& l);
-  void DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col);
-  void DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t left_col,
-                    int x_from) const;
+  // Draws columns from_col..to_col, column c at x = c - left_col.
+  void DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col, int64_t to_col);
+  void DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t left_col, int x_from,
+                    int x_to) const;
   double Point(const Trace& t, size_t i, bool time) const;
   int HitArrow(const QPoint& pos, int* edge) const;
   // Text laid out once and drawn many times: shaping it anew on every paint would cost more
@@ -150,7 +153,7 @@ class StripChart : public QWidget {
   mutable Layout layout_;
   mutable bool layout_valid_ = false;
 
-  // The plot area as last drawn: pane backgrounds, grid and traces, scrolled as time moves on.
+  // The plot area as last drawn: pane backgrounds, grid and traces, as a ring of columns.
   QHash<QString, QStaticText> texts_;
   QFont texts_font_;
   // The scale numbers, ticks and zoom arrows on the left, drawn again only when they change.
