@@ -181,6 +181,21 @@ TEST_F(GaugeTest, HorizontalGaugeDragsAlongItsWidth) {
   EXPECT_EQ(PointerAt(3), 127);
 }
 
+TEST_F(GaugeTest, ADragCutShortByHidingTheGaugeIsUndone) {
+  gauge.show();
+  SetPointer(3, 75);
+  const QPoint from = gauge.PointerMarker(3);
+  Press(gauge, from);
+  Move(gauge, from + QPoint(0, 40));
+  EXPECT_NE(PointerAt(3), 75);
+  gauge.hide();  // another channel selected mid-drag
+  EXPECT_EQ(PointerAt(3), 75);
+  EXPECT_EQ(gauge.DraggedPointer(), -1);
+  Release(gauge, from + QPoint(0, 40));
+  EXPECT_EQ(events, std::vector<std::string>{"move"});
+  EXPECT_EQ(PointerAt(3), 75);
+}
+
 TEST_F(GaugeTest, AnEndingProgramInTheHandlerStaysInsideTheGauge) {
   SetPointer(3, 75);
   QObject::connect(&gauge, &LinearGauge::PointerChange, [] { throw platform::ProgramEnded{}; });

@@ -371,6 +371,8 @@ void LinearGauge::mousePressEvent(QMouseEvent* event) {
     }
     if (tied < 2) tied_.fill(false);
     drag_moved_ = false;
+    for (int i = 0; i < kItems; ++i)
+      drag_start_[static_cast<size_t>(i)] = pointers_[static_cast<size_t>(i)].value;
     update();
   });
 }
@@ -393,6 +395,18 @@ void LinearGauge::mouseReleaseEvent(QMouseEvent* event) {
     update();
     if (moved) emit PointerChange();
   });
+}
+
+void LinearGauge::hideEvent(QHideEvent* event) {
+  if (dragging_ >= 0) {
+    if (drag_moved_)
+      for (int i = 0; i < kItems; ++i)
+        pointers_[static_cast<size_t>(i)].value = drag_start_[static_cast<size_t>(i)];
+    dragging_ = -1;
+    tied_.fill(false);
+    drag_moved_ = false;
+  }
+  QWidget::hideEvent(event);
 }
 
 void LinearGauge::DragTo(const QPoint& point) {

@@ -69,6 +69,8 @@ class LinearGauge : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // A drag that cannot finish (the gauge is hidden under the mouse) is undone, unnotified.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   struct Pointer {
@@ -119,6 +121,7 @@ class LinearGauge : public QWidget {
   std::array<bool, kItems> tied_{};
   double grab_offset_ = 0;
   bool drag_moved_ = false;
+  std::array<double, kItems> drag_start_{};  // the pointers as they were at the press
 };
 
 }  // namespace platform

@@ -692,6 +692,12 @@ void StripChart::mouseMoveEvent(QMouseEvent* event) {
   });
 }
 
+void StripChart::hideEvent(QHideEvent* event) {
+  zoom_pane_ = -1;  // a zoom drag ends where it got to
+  scale_valid_ = false;
+  QWidget::hideEvent(event);
+}
+
 void StripChart::mouseReleaseEvent(QMouseEvent* event) {
   RunHandler([&] {
     if (event->button() != Qt::LeftButton || zoom_pane_ < 0) return;
