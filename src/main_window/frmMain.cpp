@@ -38,8 +38,9 @@ constexpr int kBitMargin = 7;
 constexpr int kBitTop = 16;
 constexpr int kBitCellWidth = 50;
 constexpr int kBitCellHeight = 24;
-constexpr int kBitNameTop = kBitTop + kBitCellHeight + 4;
-constexpr int kBitNameHeight = 18;
+// The bit names stand above their cells, in the strip's first kBitTop pixels.
+constexpr int kBitNameTop = 0;
+constexpr int kBitNameHeight = kBitTop;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -211,12 +212,12 @@ void frmMain::BuildLayout() {
   }
 
   // The bit cells are placed by hand (LayoutBitLabels moves them), so the frame has a fixed
-  // size. They sit on a strip as wide as the frame that starts below its title, so that their
-  // row top of 16 clears the title whatever the style.
+  // size. They sit on a strip as wide as the frame that starts below its title, with each bit's
+  // name above its cell.
   fraBits = MakeFrame(access, "fraBits", "Bit Display");
   const int bits_width = 8 * kBitCellWidth + 2 * kBitMargin;
-  const int strip_top = std::max(0, fraBits->fontMetrics().height() + 8 - kBitTop);
-  const int strip_height = kBitNameTop + kBitNameHeight + 6;
+  const int strip_top = fraBits->fontMetrics().height() + 6;
+  const int strip_height = kBitTop + kBitCellHeight + 8;
   fraBits->setFixedSize(bits_width, strip_top + strip_height);
   auto* bit_strip = new QWidget(fraBits);
   bit_strip->setGeometry(0, strip_top, bits_width, strip_height);
@@ -237,7 +238,7 @@ void frmMain::BuildLayout() {
     const std::string info_name = "lblInfo" + std::to_string(j);
     QLabel* name = MakeLabel(bit_strip, info_name.c_str(), "");
     name->setAlignment(Qt::AlignCenter);
-    // lblInfo(j) names bit 7 - j and sits under that bit's cell.
+    // lblInfo(j) names bit 7 - j and sits over that bit's cell.
     const QLabel* cell = lblBit[static_cast<size_t>(7 - j)];
     name->setGeometry(cell->x(), kBitNameTop, kBitCellWidth, kBitNameHeight);
     lblInfo[static_cast<size_t>(j)] = name;
