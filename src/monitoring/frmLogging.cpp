@@ -69,12 +69,14 @@ void frmLogging::BuildLayout() {
   options->addWidget(Label3, 2, 0, 1, 2);
 
   Frame2 = new QGroupBox("Measurements", this);
-  Frame2->setMinimumSize(Px(kFrameWidth), Px(kFrameHeight));
+  // The design's tops count from below the frame's title.
+  const int title = Frame2->fontMetrics().height();
+  Frame2->setMinimumSize(Px(kFrameWidth), Px(kFrameHeight) + title);
   const char* captions[] = {"Local", "Remote1", "Remote2", "Fan1", "Fan2", "THERM%"};
   for (size_t k = 0; k < chkLog.size(); ++k) {
     chkLog[k] = new QCheckBox(captions[k], Frame2);
     chkLog[k]->setObjectName(QString("chkLog%1").arg(k));
-    chkLog[k]->setGeometry(Px(kCheckLeft), Px(kDesignTops[k]), Px(kCheckWidth), Px(kCheckHeight));
+    chkLog[k]->setGeometry(Px(kCheckLeft), title + Px(kDesignTops[k]), Px(kCheckWidth), Px(kCheckHeight));
   }
 
   cmdOK = new QPushButton("OK", this);
@@ -99,7 +101,8 @@ void frmLogging::Form_Load() {
     chkLog[4]->hide();
     chkLog[1]->setText("Remote");
     chkLog[3]->setText("Fan Speed");
-    for (size_t k : {0, 1, 3, 5}) chkLog[k]->move(chkLog[k]->x(), Px(kSingleRemoteTops[k]));
+    for (size_t k : {0, 1, 3, 5})
+      chkLog[k]->move(chkLog[k]->x(), chkLog[k]->y() - Px(kDesignTops[k]) + Px(kSingleRemoteTops[k]));
   }
   const MonitoringState& m = run_.monitoring;
   for (size_t k = 0; k < chkLog.size(); ++k)

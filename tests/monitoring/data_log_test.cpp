@@ -388,7 +388,8 @@ TEST(LoggingDialog, TheLayoutHasTheCaptionsOfBothChips) {
     for (QCheckBox* box : d->chkLog) {
       if (box->isHidden()) continue;
       captions.push_back(box->text().toStdString());
-      tops.push_back(box->y());
+      // Tops count from below the frame's title.
+      tops.push_back(box->y() - d->Frame2->fontMetrics().height());
     }
     if (std::string(chip) == "QMT4472") {
       EXPECT_EQ(captions, (std::vector<std::string>{"Local", "Remote1", "Remote2", "Fan1", "Fan2", "THERM%"}));
