@@ -62,6 +62,15 @@ int RingX(int64_t column, int width) {
   return static_cast<int>(x < 0 ? x + width : x);
 }
 
+// Copies in bands of rows: one large copy makes the raster engine hand the work to a thread
+// pool, whose start and wait cost more than the copy.
+void Blit(QPainter& p, QPoint to, const QImage& image, const QRect& source) {
+  const int rows = std::max(1, 30000 / std::max(1, source.width()));
+  for (int y = 0; y < source.height(); y += rows)
+    p.drawImage(to + QPoint(0, y), image,
+                QRect(source.left(), source.top() + y, source.width(), std::min(rows, source.height() - y)));
+}
+
 double ScaleStep(double span, int pixels, int text_height) {
   // Lines at least a text line and a half apart, and no more than a dozen in a tall pane.
   const double gap = std::max({text_height * 1.6, 20.0, pixels / 12.0});
@@ -234,8 +243,7 @@ int64_t StripChart::Column(double t) const {
 }
 
 int64_t StripChart::RightColumn(double t) const {
-  // The picture moves on a few columns at a time, at most a few times a second: each move
-  // repaints the whole plot.
+  // The picture moves on a few columns at a time, a few times a second.
   const int64_t step = CurrentLayout().scroll_step;
   const int64_t c = Column(t);
   const int64_t r = c % step;
@@ -269,7 +277,10 @@ const StripChart::Layout& StripChart::CurrentLayout() const {
   l.numbers_right = left - 1 - kTickLength - 3;
   l.pixels_per_second = l.plot.width() / kShownSeconds;
   l.text_height = fm.height();
-  l.scroll_step = std::max(1, static_cast<int>(std::ceil(l.pixels_per_second / kScrollsPerSecond)));
+  // A large chart moves less often: each move repaints its whole plot.
+  const double area = std::max(1.0, static_cast<double>(l.plot.width()) * l.plot.height());
+  const double moves = std::clamp(kScrollsPerSecond * std::sqrt(700.0 * 300.0 / area), 2.0, kScrollsPerSecond);
+  l.scroll_step = std::max(1, static_cast<int>(std::ceil(l.pixels_per_second / moves)));
   l.time_step = l.pixels_per_second > 0
                     ? TimeStep(fm.horizontalAdvance(QStringLiteral("00 00 00")) * 1.6 / l.pixels_per_second)
                     : 60;
@@ -534,8 +545,8 @@ void StripChart::paintEvent(QPaintEvent* event) {
         const QRect part = clip & piece;
         if (part.isEmpty()) continue;
         const int ring_x = (part.left() - plot.left() + a) % pw;
-        p.drawImage(part.topLeft(), traces_image_,
-                    QRect(ring_x, part.top() - plot.top(), part.width(), part.height()));
+        Blit(p, part.topLeft(), traces_image_,
+             QRect(ring_x, part.top() - plot.top(), part.width(), part.height()));
       }
     }
   }
@@ -554,7 +565,7 @@ void StripChart::paintEvent(QPaintEvent* event) {
   if (!plot.isEmpty() && clip.left() < plot.left()) {
     if (!scale_valid_ || scale_image_.size() != QSize(plot.left(), h)) RenderScale(l);
     const QRect part = clip & scale_image_.rect();
-    if (!part.isEmpty()) p.drawImage(part.topLeft(), scale_image_, part);
+    if (!part.isEmpty()) Blit(p, part.topLeft(), scale_image_, part);
   }
 
   if (!plot.isEmpty() && clip.bottom() > plot.bottom() && l.pixels_per_second > 0) {
