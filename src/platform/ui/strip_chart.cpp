@@ -1,11 +1,11 @@
 #include "platform/ui/strip_chart.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTime>
 #include <algorithm>
 #include <cmath>
 
@@ -81,7 +81,17 @@ double ScaleStep(double span, int pixels, int text_height) {
 
 StripChart::StripChart(QWidget* parent, size_t capacity)
     : QWidget(parent), capacity_(std::max<size_t>(capacity, 2)), panes_{Pane{}} {
-  now_ = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
+  // Local time costs a time-zone lookup per call; take the zone's offset once a minute and add
+  // it to the cheap UTC reading, so a tick's dozen points stay cheap.
+  now_ = [offset_ms = qint64{0}, refresh_at = qint64{INT64_MIN}]() mutable {
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    if (utc >= refresh_at) {
+      offset_ms = QDateTime::currentDateTime().offsetFromUtc() * qint64{1000};
+      refresh_at = utc + 60000;
+    }
+    constexpr qint64 kDayMs = 24 * 3600 * 1000;
+    return static_cast<double>(((utc + offset_ms) % kDayMs + kDayMs) % kDayMs) / 1000.0;
+  };
   setMouseTracking(true);
 }
 
