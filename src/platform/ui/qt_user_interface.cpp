@@ -65,19 +65,28 @@ MsgResult QtUserInterface::MessageBox(const std::string& text, MsgIcon icon, Msg
   }
 }
 
+namespace {
+
+// The folder and the name offered at start; a name without a folder starts in the current one,
+// not at the root.
+QString StartPath(const FileDialogRequest& request) {
+  QString path = QString::fromStdString(request.initial_folder);
+  if (!request.default_name.empty())
+    path += (path.isEmpty() ? "" : "/") + QString::fromStdString(request.default_name);
+  return path;
+}
+
+}  // namespace
+
 std::string QtUserInterface::ShowOpen(const FileDialogRequest& request) {
-  QString folder = QString::fromStdString(request.initial_folder);
-  if (!request.default_name.empty()) folder += "/" + QString::fromStdString(request.default_name);
-  return QFileDialog::getOpenFileName(nullptr, QString::fromStdString(request.title), folder,
+  return QFileDialog::getOpenFileName(nullptr, QString::fromStdString(request.title), StartPath(request),
                                       QtFilter(request.filter))
       .toStdString();
 }
 
 std::string QtUserInterface::ShowSave(const FileDialogRequest& request) {
-  QString folder = QString::fromStdString(request.initial_folder);
-  if (!request.default_name.empty()) folder += "/" + QString::fromStdString(request.default_name);
   // Qt's save dialog accepts a new name and asks before replacing an existing file.
-  return QFileDialog::getSaveFileName(nullptr, QString::fromStdString(request.title), folder,
+  return QFileDialog::getSaveFileName(nullptr, QString::fromStdString(request.title), StartPath(request),
                                       QtFilter(request.filter))
       .toStdString();
 }
