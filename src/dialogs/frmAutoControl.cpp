@@ -61,6 +61,8 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, std::initializer_list<co
   auto* box = new QComboBox(parent);
   box->setObjectName(name);
   box->setEditable(true);
+  // The box keeps exactly what the user types: no completion, no new items.
+  box->setCompleter(nullptr);
   box->setInsertPolicy(QComboBox::NoInsert);
   for (const char* item : items) box->addItem(item);
   // Empty until the load step names an item.

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -372,6 +373,45 @@ TEST(AutoControlDialog, ApplyWritesTheFanSourcesByExactText) {
     }
     r.t.board->ClearTrace();
     d->cmdApply_Click();
+    EXPECT_EQ(r.Accesses().back(), AutoControlRun::Hex("W 07=", c.written));
+    d->close();
+    AutoControlRun::Flush();
+  }
+}
+
+// Typed into the box key by key, a source text stays as typed: the box neither completes it to
+// an item nor corrects its case.
+TEST(AutoControlDialog, TypedFanSourcesStayAsTypedAndAreReadByExactText) {
+  struct Case {
+    const char* chip;
+    const char* fan1;
+    const char* fan2;  // unused on the QMT4471
+    int written;
+  } cases[] = {
+      {"QMT4472", "Remote", "Full", 0x00},
+      {"QMT4472", "remote2", "full speed", 0x00},
+      {"QMT4472", "Remote2", "Full Speed", 0x0E},
+      {"QMT4471", "remote", "", 0x00},
+      {"QMT4471", "Rem", "", 0x00},
+      {"QMT4471", "Remote", "", 0x01},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.chip) + " '" + c.fan1 + "' '" + c.fan2 + "'");
+    AutoControlRun r(c.chip);
+    qmt::frmAutoControl* d = r.Open();
+    const bool one_fan = std::string(c.chip) == "QMT4471";
+    std::vector<std::pair<QComboBox*, const char*>> typed;
+    if (one_fan) typed = {{d->cmbSource71, c.fan1}};
+    else typed = {{d->cmbControl[0], c.fan1}, {d->cmbControl[1], c.fan2}};
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    for (const auto& [box, text] : typed) {
+      box->setFocus();
+      box->lineEdit()->clear();
+      QTest::keyClicks(box->lineEdit(), text);
+      EXPECT_EQ(Text(box), text);
+    }
+    r.t.board->ClearTrace();
+    d->cmdApply->click();
     EXPECT_EQ(r.Accesses().back(), AutoControlRun::Hex("W 07=", c.written));
     d->close();
     AutoControlRun::Flush();
