@@ -102,8 +102,10 @@ template <class T>
 std::optional<T> RoundToWhole(double value) {
   if (std::isnan(value)) return std::nullopt;
   const double rounded = std::nearbyint(value);  // default rounding: half to even
+  // The bound above is max + 1, which a double holds exactly; a 64-bit max itself rounds up
+  // to 2^63 as a double, and converting that would be undefined.
   if (rounded < static_cast<double>(std::numeric_limits<T>::min()) ||
-      rounded > static_cast<double>(std::numeric_limits<T>::max()))
+      rounded >= static_cast<double>(std::numeric_limits<T>::max()) + 1.0)
     return std::nullopt;
   return static_cast<T>(rounded);
 }

@@ -38,6 +38,13 @@ TEST(RoundToWhole, HalvesGoToTheEvenNeighbourAndOverflowIsReported) {
   EXPECT_EQ(platform::RoundToWhole<int32_t>(3e9), std::nullopt);
   EXPECT_EQ(platform::RoundToWhole<int32_t>(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
   EXPECT_EQ(platform::RoundToWhole<uint8_t>(-1), std::nullopt);
+  EXPECT_EQ(platform::RoundToWhole<uint8_t>(255.5), std::nullopt);
+  EXPECT_EQ(platform::RoundToWhole<int32_t>(2147483647.4), 2147483647);
+  EXPECT_EQ(platform::RoundToWhole<int32_t>(2147483647.5), std::nullopt);
+  // 2^63 is one past the 64-bit range (a double cannot hold 2^63 - 1).
+  EXPECT_EQ(platform::RoundToWhole<int64_t>(9223372036854775808.0), std::nullopt);
+  EXPECT_EQ(platform::RoundToWhole<int64_t>(-9223372036854775808.0), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(platform::RoundToWhole<int64_t>(9223372036854774784.0), 9223372036854774784);
 }
 
 TEST(RoundDecimals, HalvesGoToTheEvenNeighbour) {
