@@ -1,6 +1,5 @@
 #include "link/link.h"
 
-#include "platform/convert.h"
 #include "platform/smbus.h"
 
 namespace qmt {
@@ -92,11 +91,12 @@ void Link::WaitForBoard() {
 
 bool Link::CopyPathToBytes(const std::string& path) {
   FirmwarePathZ.fill(0);
-  const std::string ansi = platform::ToAnsi(path);
-  // A path that cannot be handed over whole is refused rather than cut.
-  if (ansi.size() > kFirmwarePathChars || ansi.find('\0') != std::string::npos) return false;
-  for (size_t i = 0; i < ansi.size(); ++i) FirmwarePathZ[i] = static_cast<uint8_t>(ansi[i]);
-  FirmwarePathZ[ansi.size()] = 0;
+  // The library opens the file by these bytes, so they stay the file system's own UTF-8: in a
+  // single-byte code page a folder with an accented letter would name a missing file. A path
+  // that cannot be handed over whole is refused rather than cut.
+  if (path.size() > kFirmwarePathChars || path.find('\0') != std::string::npos) return false;
+  for (size_t i = 0; i < path.size(); ++i) FirmwarePathZ[i] = static_cast<uint8_t>(path[i]);
+  FirmwarePathZ[path.size()] = 0;
   return true;
 }
 

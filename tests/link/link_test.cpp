@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -219,10 +220,11 @@ TEST_F(LinkFixture, FirmwarePathIsHandedOverWholeOrNotAtAll) {
   EXPECT_EQ(board.firmware_path, "/opt/eval/QMT4472FW_v3.Hex");
   EXPECT_EQ(link.FirmwarePathZ[26], 0);
 
-  // Non-ASCII characters go over as single bytes of the 8-bit code page.
+  // Non-ASCII characters go over as the file system's bytes.
   ASSERT_TRUE(link.CopyPathToBytes("C:\\\xC3\xA9val"));
-  EXPECT_EQ(link.FirmwarePathZ[3], 0xE9);
-  EXPECT_EQ(link.FirmwarePathZ[7], 0);
+  EXPECT_EQ(link.FirmwarePathZ[3], 0xC3);
+  EXPECT_EQ(link.FirmwarePathZ[4], 0xA9);
+  EXPECT_EQ(link.FirmwarePathZ[8], 0);
 
   EXPECT_TRUE(link.CopyPathToBytes(std::string(512, 'a')));
   EXPECT_EQ(link.FirmwarePathZ[512], 0);
@@ -262,6 +264,26 @@ TEST_F(LinkFixture, CommunicationFailureShowsOneMessageAndStopsTheCaller) {
 
   EXPECT_THROW(link.ReadHeaterPWM(), platform::ProgramEnded);
   EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// The board opens the firmware by the bytes it is handed, so a folder whose name is not plain
+// ASCII must still find the file.
+TEST(LinkOnSimulatedBoard, FirmwareLoadsFromAFolderWithAnAccentedName) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(testing::TempDir()) / "caf\xC3\xA9 eval";
+  fs::create_directories(folder);
+  fs::copy_file(fs::path(QMT_BIN_DIR) / qmt::kFirmwareFileName, folder / qmt::kFirmwareFileName,
+                fs::copy_options::overwrite_existing);
+
+  platform::ManualClock clock;
+  sim::Board board(TestRun::StaticBoard(), &clock);
+  board.options().require_firmware = true;
+  platform::WindowRegistry windows;
+  testing_support::ScriptedUi ui{windows};
+  qmt::Link link{clock, board, ui, folder.string()};
+  EXPECT_EQ(link.LoadFirmware(), 0) << board.firmware_error();
+  EXPECT_TRUE(board.firmware_loaded());
+  fs::remove_all(folder);
 }
 
 // The simulated board in process: a write lands in the chip and reads back.
