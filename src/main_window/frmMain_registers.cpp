@@ -155,9 +155,10 @@ void frmMain::txtHex_KeyDown(int key_code) {
 }
 
 void frmMain::txtDec_Change() {
-  // A number too large for any register field leaves the hexadecimal box as it is.
-  const std::optional<int64_t> value =
-      platform::RoundToWhole<int64_t>(platform::LeadingNumber(TextOf(txtDec)));
+  // A number beyond 32 bits leaves the hexadecimal box as it is: its hexadecimal text would
+  // read back as another number and replace what was typed.
+  const std::optional<int32_t> value =
+      platform::RoundToWhole<int32_t>(platform::LeadingNumber(TextOf(txtDec)));
   if (value) SetBoxText(txtHex, ToQ(platform::HexText(*value)));
 }
 

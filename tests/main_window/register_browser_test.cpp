@@ -222,6 +222,25 @@ TEST_F(Browser, ValueBoxesMirrorEachOther) {
   }
 }
 
+TEST_F(Browser, DecimalBeyond32BitsKeepsWhatWasTyped) {
+  for (const char* typed : {"3000000000", "4294967295", "-3000000000", "1E20"}) {
+    SCOPED_TRACE(typed);
+    Open();
+    w->txtDec->setText("7");
+    w->txtDec->setText(typed);
+    EXPECT_EQ(w->txtDec->text(), typed);
+    EXPECT_EQ(w->txtHex->text(), "7");
+  }
+  // The largest 32-bit numbers still mirror and settle.
+  for (auto [typed, hex] :
+       {std::pair{"2147483647", "7FFFFFFF"}, std::pair{"-2147483648", "80000000"}}) {
+    SCOPED_TRACE(typed);
+    w->txtDec->setText(typed);
+    EXPECT_EQ(w->txtHex->text(), hex);
+    EXPECT_EQ(w->txtDec->text(), typed);
+  }
+}
+
 TEST_F(Browser, EnterReadsOrWrites) {
   Open();
   w->txtReadAddr->setText("22");
