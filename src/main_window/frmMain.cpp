@@ -174,7 +174,6 @@ void frmMain::BuildLayout() {
   Shape1 = new platform::Shape(Frame4);
   Shape1->setObjectName("Shape1");
   Shape1->setFixedSize(16, 16);
-  Shape1->setToolTip("Board firmware: green when loaded");
   Shape1->setVisible(false);
   {
     auto* lamp_row = new QHBoxLayout;
@@ -586,8 +585,7 @@ void frmMain::cmdEasySetup_Click() {
   optMeasure_Click(0);
 }
 
-// The fan, THERM and heater dialogs open here once they exist; until then their buttons
-// open nothing.
+// The other buttons' dialogs are opened from the files of those dialogs.
 
 void frmMain::cmdSetUpLog_Click() { OpenDialog(run_, run_.setup_log); }
 

@@ -88,6 +88,8 @@ TEST_F(ShellLayout, TooltipsGaugesLampsAndTimerAsDesigned) {
                 !main->Limits[2]->isHidden(),
             1);
   EXPECT_TRUE(main->Shape1->isHidden());
+  // The lamp carries no text of its own.
+  EXPECT_TRUE(main->Shape1->toolTip().isEmpty());
   ASSERT_NE(main->tmrMain, nullptr);
   EXPECT_EQ(main->tmrMain->Interval(), 50);
   EXPECT_FALSE(main->tmrMain->Enabled());
