@@ -292,13 +292,13 @@ void frmAutoControl::cmdApply_Click() {
   }
   for (int32_t i = 0; i < 8; ++i) {
     // Below 0 there is no tach count: a stopped fan. Up to 75 RPM the count would not fit
-    // 16 bits: the slowest count, 0xFFFF, shown as 75.
+    // 16 bits: the slowest count, 0xFFFF, which WriteFanRPM stores for 0 RPM.
     int16_t rpm = speeds[i];
     if (rpm < 0) rpm = 0;
     else if (rpm > 0 && rpm < kSlowestRPM) rpm = kSlowestRPM;
     held |= rpm != speeds[i];
     speeds[i] = rpm;
-    WriteFanRPM(link, kSpeedRegister + 2 * i, rpm);
+    WriteFanRPM(link, kSpeedRegister + 2 * i, rpm == kSlowestRPM ? 0 : rpm);
   }
 
   if (IsQMT4472()) {

@@ -27,9 +27,6 @@ void WriteFanRPM(Link& link, int32_t high, int32_t rpm) {
     count = *platform::RoundToWhole<int32_t>(kTachConstant / rpm);
     // A count of 0 would read back as a stopped fan; 1 is the fastest speed the pair holds.
     if (count == 0) count = 1;
-    // Below 75 RPM the count does not fit 16 bits; 0xFFFF is the slowest speed the pair holds
-    // (otherwise the high register takes 255 and the low one a stray byte).
-    if (count > 0xFFFF) count = 0xFFFF;
   }
   // High byte first; the shift keeps the sign, and WriteRegister caps anything above 255.
   link.WriteRegister(high, count >> 8);

@@ -12,8 +12,7 @@ class Link;
 // register is read first.
 int32_t ReadFanRPM(Link& link, int32_t high);
 // Writes the high register first, then the low one. 0 RPM stores 0xFFFF; a speed whose count
-// rounds to 0 stores 1 and one below 75 RPM, whose count does not fit 16 bits, stores 0xFFFF.
-// A negative speed is refused (std::domain_error) before any write.
+// rounds to 0 stores 1. A negative speed is refused (std::domain_error) before any write.
 void WriteFanRPM(Link& link, int32_t high, int32_t rpm);
 // Configuration2 bit 2: linear steps between lookup points.
 bool IsLinearMode(Link& link);

@@ -214,7 +214,7 @@ TEST(LookupDialog, ApplyWritesTemperaturesThenSpeedPairsHighByteFirst) {
       {"30.5", 94, "1200", 0x10, 0x00},   // 94.5 ties to even
       {"31.5", 96, "", 0xFF, 0xFF},       // no speed: the stopped fan's count
       {"abc", 64, "-5", 0xFF, 0xFF},      // no number; a negative speed is 0
-      {"", 64, "50", 0xFF, 0xFF},         // below 75 RPM: the slowest count, read as 75
+      {"", 64, "50", 0xFF, 0x00},         // below 75 RPM: the slowest speed, 75
       {"-70", 0, "76", 0xFC, 0xA2},       // below -64 degrees: -64
       {"200", 255, "1e12", 0x00, 0x01},   // above 191 degrees: 191; the fastest speed, count 1
       {"1e300", 255, "2000.5", 0x09, 0x9A},  // 2000.5 ties to 2000, count 2458

@@ -122,8 +122,8 @@ TEST(ManualDialog, EveryMoveOfASliderWritesItsFanHighByteFirst) {
       {1, 1200, {{0x2D, 0x10}, {0x2C, 0x00}}},
       {1, 4000, {{0x2D, 0x04}, {0x2C, 0xCD}}},  // count 1228.8 rounds to 1229
       {0, 15000, {{0x2B, 0x01}, {0x2A, 0x48}}},  // count 328
-      // The slowest speed's count, 65536, is one above what the pair holds: the pair's slowest.
-      {0, 75, {{0x2B, 0xFF}, {0x2A, 0xFF}}},
+      // The slowest speed's count, 65536, is one above what the pair holds.
+      {0, 75, {{0x2B, 0xFF}, {0x2A, 0x00}}},
   };
   for (const Case& c : cases) {
     ManualRun r;

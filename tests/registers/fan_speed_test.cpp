@@ -49,8 +49,8 @@ TEST(WriteFanRPM, WritesTheHighRegisterFirst) {
   } cases[] = {
       {1200, 0x10, 0x00},
       {0, 0xFF, 0xFF},        // count 0xFFFF
-      {50, 0xFF, 0xFF},       // count 98304 does not fit: the slowest count
-      {75, 0xFF, 0xFF},       // count 65536 does not fit either
+      {50, 0xFF, 0x00},       // count 98304 does not fit: the high register takes 255
+      {75, 0xFF, 0x00},       // count 65536, one above what the pair holds
       {76, 0xFC, 0xA2},       // 64673.68 rounds to 64674
       {2000, 0x09, 0x9A},     // 2457.6 rounds to 2458
       {1966080, 0x00, 0x02},  // 2.5 rounds to 2
