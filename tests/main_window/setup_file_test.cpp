@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main_window/frmMain.h"
+#include "platform/user_interface.h"
 #include "support/test_run.h"
 
 namespace {
@@ -127,6 +128,16 @@ TEST(SaveRegs, AFileThatCannotBeCreatedIsNamedInAMessageAfterTheReads) {
   ASSERT_EQ(r.Messages().size(), 1u);
   EXPECT_NE(r.Messages()[0].find(path), std::string::npos) << r.Messages()[0];
   EXPECT_EQ(r.t.RegisterReads().size(), 52u) << "every register is read before the file is opened";
+}
+
+TEST(SaveRegs, AFailedReadLeavesAnExistingFileAsItWas) {
+  SetupRun r;
+  const std::string path = r.dir.filePath("setup.sav").toStdString();
+  std::ofstream(path, std::ios::binary) << "kept";
+  r.t.board->options().fail_after = 0;
+  r.t.ui.paths.push_back(path);
+  EXPECT_THROW(r.w->cmdSaveRegs_Click(), platform::ProgramEnded);
+  EXPECT_EQ(ReadFile(path), "kept") << "the file is opened only after every register is read";
 }
 
 TEST(RecallRegs, SaveThenRecallRestoresAChangedChip) {

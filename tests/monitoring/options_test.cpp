@@ -304,6 +304,31 @@ TEST(OptionsButton, ShowsTheStartValues) {
 
 // The main window's Options button opens the dialog once; pressing it again only brings the
 // open dialog forward without loading it again.
+TEST(OptionsButton, EasySetupBehindTheOpenDialogIsWrittenBackByItsApply) {
+  monitoring_test::MonitorRun m;
+  qmt::InitSettings(*m.t.run);
+  m.w->cmdGraphOptions->click();
+  qmt::frmGraphOptions* d = m.t.run->graph_options;
+  ASSERT_NE(d, nullptr);
+  m.w->cmdEasySetup->click();
+  qmt::MonitoringState& s = m.mon();
+  ASSERT_TRUE(s.MonitorOn && s.GraphOn && s.LimitMonitorOn && s.BargraphOn);
+  for (QCheckBox* box : {d->chkEnMonitor, d->chkEnGraph, d->chkLimitMonitor, d->chkEnBargraph})
+    EXPECT_EQ(box->checkState(), Qt::Unchecked) << "the open dialog keeps what it loaded";
+
+  d->cmdApply->click();
+  EXPECT_FALSE(s.MonitorOn || s.GraphOn || s.LimitMonitorOn || s.BargraphOn);
+
+  d->cmdCancel->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  m.w->cmdEasySetup->click();
+  m.w->cmdGraphOptions->click();
+  d = m.t.run->graph_options;
+  ASSERT_NE(d, nullptr);
+  for (QCheckBox* box : {d->chkEnMonitor, d->chkEnGraph, d->chkLimitMonitor, d->chkEnBargraph})
+    EXPECT_EQ(box->checkState(), Qt::Checked) << "a new load shows Easy Setup's states";
+}
+
 TEST(OptionsButton, OpensOneDialogAndDoesNotReloadIt) {
   monitoring_test::MonitorRun m;
   m.mon().TimerInterval = 30;
