@@ -16,6 +16,7 @@
 #include "main_window/dialog_opener.h"
 #include "main_window/frmMain.h"
 #include "platform/convert.h"
+#include "platform/ui/twips.h"
 #include "registers/fan_speed.h"
 #include "run.h"
 
@@ -25,8 +26,8 @@ void frmMain::cmdConParam_Click() { OpenDialog(run_, run_.config); }
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+using platform::kTwipsPerPixel;
+using platform::Px;
 
 // Tab pages and their controls, in twips. The single-fan chip moves Frame5 to the middle. Where
 // the font needs wider frames, the pages grow and everything keeps its margins.

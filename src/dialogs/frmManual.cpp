@@ -11,6 +11,7 @@
 #include "main_window/frmMain.h"
 #include "platform/convert.h"
 #include "platform/ui/gslider.h"
+#include "platform/ui/twips.h"
 #include "registers/fan_speed.h"
 #include "run.h"
 
@@ -18,8 +19,8 @@ namespace qmt {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+using platform::kTwipsPerPixel;
+using platform::Px;
 
 constexpr std::array<int32_t, 2> kSpeedRegisters{0x2B, 0x2D};
 constexpr int kSlowestRPM = 75;

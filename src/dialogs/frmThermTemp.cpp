@@ -10,6 +10,7 @@
 #include "main_window/dialog_opener.h"
 #include "main_window/frmMain.h"
 #include "platform/convert.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/up_down.h"
 #include "run.h"
 
@@ -17,8 +18,8 @@ namespace qmt {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+using platform::kTwipsPerPixel;
+using platform::Px;
 
 constexpr int32_t kLocalThermLimit = 0x0D;
 constexpr int32_t kRemote1ThermLimit = 0x10;

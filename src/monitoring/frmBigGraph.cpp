@@ -8,12 +8,13 @@
 
 #include "monitoring/chart_design.h"
 #include "platform/ui/strip_chart.h"
+#include "platform/ui/twips.h"
 #include "run.h"
 
 namespace qmt {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using platform::kTwipsPerPixel;
 constexpr int kMarginTwips = 200;
 
 // A window side in pixels less the margin, never below 0.

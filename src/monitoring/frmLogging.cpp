@@ -16,14 +16,15 @@
 #include "main_window/frmMain.h"
 #include "monitoring/data_log_file.h"
 #include "platform/convert.h"
+#include "platform/ui/twips.h"
 #include "run.h"
 
 namespace qmt {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+using platform::kTwipsPerPixel;
+using platform::Px;
 
 // Check boxes of the "Measurements" frame, in twips: the design's tops, and the single-remote
 // chip's tops for its four boxes.

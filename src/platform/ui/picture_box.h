@@ -5,10 +5,9 @@
 #include <QWidget>
 #include <vector>
 
-namespace platform {
+#include "platform/ui/twips.h"
 
-// Positions and sizes that the program states in twips, at 15 twips a pixel.
-inline constexpr int kTwipsPerPixel = 15;
+namespace platform {
 
 // A widget's place in twips. The exact twips are kept with the widget, so moving a control by a
 // part of a pixel and reading it back gives the twips it was given; the widget itself sits at

@@ -8,13 +8,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ui/twips.h"
+
 namespace platform {
 
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kPositionRole = Qt::UserRole + 1;
-constexpr int kTwipsPerPixel = 15;
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
