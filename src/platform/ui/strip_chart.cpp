@@ -184,30 +184,39 @@ void StripChart::AddValue(int16_t pen, double value) {
                static_cast<int>(right - from + 1), l.plot.height()));
 }
 
+StripChart::Label* StripChart::CurrentLabel() {
+  if (label_index_ < 0 || static_cast<size_t>(label_index_) >= labels_.size()) return nullptr;
+  return &labels_[static_cast<size_t>(label_index_)];
+}
+
+const StripChart::Label* StripChart::CurrentLabel() const {
+  return const_cast<StripChart*>(this)->CurrentLabel();
+}
+
 void StripChart::SetLabelText(const QString& text) {
-  if (label_index_ < 0 || static_cast<size_t>(label_index_) >= labels_.size()) return;
-  labels_[static_cast<size_t>(label_index_)].text = text;
+  Label* label = CurrentLabel();
+  if (!label) return;
+  label->text = text;
   layout_valid_ = false;
   update();
 }
 
 QString StripChart::LabelText() const {
-  if (label_index_ >= 0 && static_cast<size_t>(label_index_) < labels_.size())
-    return labels_[static_cast<size_t>(label_index_)].text;
-  return {};
+  const Label* label = CurrentLabel();
+  return label ? label->text : QString();
 }
 
 void StripChart::SetLabelY(double y) {
-  if (label_index_ < 0 || static_cast<size_t>(label_index_) >= labels_.size()) return;
-  labels_[static_cast<size_t>(label_index_)].y = y;
+  Label* label = CurrentLabel();
+  if (!label) return;
+  label->y = y;
   layout_valid_ = false;
   update();
 }
 
 double StripChart::LabelY() const {
-  if (label_index_ >= 0 && static_cast<size_t>(label_index_) < labels_.size())
-    return labels_[static_cast<size_t>(label_index_)].y;
-  return 0;
+  const Label* label = CurrentLabel();
+  return label ? label->y : 0;
 }
 
 size_t StripChart::PointCount(int pen) const {

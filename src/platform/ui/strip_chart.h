@@ -118,6 +118,8 @@ class StripChart : public QWidget {
   };
 
   const Layout& CurrentLayout() const;
+  Label* CurrentLabel();  // the one LabelIndex names, or none
+  const Label* CurrentLabel() const;
   void Invalidate();  // layout and traces image
   double Stamp();
   int64_t Column(double t) const;
