@@ -103,9 +103,12 @@ void frmGraphOptions::cmdApply_Click() {
   if (interval && *interval >= 1) {
     m.TimerInterval = *interval;
   } else {
+    // The box goes back to the period kept, so that it shows what the timer runs with.
+    const std::string kept = platform::DecimalText(static_cast<double>(m.TimerInterval));
+    txtInterval->setText(QString::fromStdString(kept));
     run_.platform.ui.MessageBox(
         "The monitoring interval must be a whole number of milliseconds from 1 to 32767. It stays at " +
-            platform::DecimalText(static_cast<double>(m.TimerInterval)) + " ms.",
+            kept + " ms.",
         platform::MsgIcon::Exclamation, platform::MsgButtons::Ok, "Options");
   }
 

@@ -158,6 +158,7 @@ TEST_F(OptionsFixture, RefusedIntervalKeepsTheOldValue) {
     d->chkEnGraph->setChecked(true);
     d->cmdApply_Click();
     EXPECT_EQ(t.run->monitoring.TimerInterval, 30);
+    EXPECT_EQ(d->txtInterval->text(), "30");
     EXPECT_TRUE(t.run->monitoring.GraphOn);
     ASSERT_EQ(t.ui.messages.size(), 1u);
     EXPECT_EQ(t.ui.messages[0].text,
