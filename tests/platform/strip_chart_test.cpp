@@ -284,4 +284,44 @@ TEST_F(StripChartTest, OnScreenTheUpdatedPartsAddUpToTheWholePicture) {
   chart.hide();
 }
 
+
+// On screen inside a window: the margins show the window's own colour, never stale pixels, and
+// the scrolled picture matches a fresh paint.
+TEST(StripChartInWindow, MarginsTakeTheWindowColourAsTheChartScrolls) {
+  QWidget window;
+  QPalette palette = window.palette();
+  const QColor back(200, 120, 40);
+  palette.setColor(QPalette::Window, back);
+  window.setPalette(palette);
+  window.setAutoFillBackground(true);
+  window.resize(720, 320);
+  StripChart chart(&window);
+  chart.setGeometry(10, 10, 700, 300);
+  chart.SetPanes({{0.0, 0.475, 0, 100, -55, 127}, {0.525, 1.0, 0, 10000, 0, 15000}});
+  chart.SetPens({{kBlue, 0}});
+  double now = 12 * 3600;
+  chart.SetTimeSource([&now] { return now; });
+  window.show();
+  Flush();
+  for (int i = 0; i < 600; ++i) {
+    now += 0.03;
+    chart.AddValue(0, 50 + 30 * std::sin(i * 0.05));
+    Flush();
+  }
+  QScreen* screen = window.screen();
+  ASSERT_NE(screen, nullptr);
+  const QImage shown = screen->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), whole.size());
+  int differ = 0;
+  for (int y = 0; y < whole.height(); ++y)
+    for (int x = 0; x < whole.width(); ++x) differ += shown.pixel(x, y) != whole.pixel(x, y);
+  EXPECT_EQ(differ, 0);
+  // The gap between the two panes and the strip right of the plot are the window's colour.
+  const QRect upper = chart.PaneRect(0), lower = chart.PaneRect(1);
+  const QPoint gap(10 + upper.center().x(), 10 + (upper.bottom() + lower.top()) / 2);
+  EXPECT_EQ(shown.pixelColor(gap), back);
+  EXPECT_EQ(shown.pixelColor(10 + 699, 10 + upper.center().y()), back);
+}
+
 }  // namespace
