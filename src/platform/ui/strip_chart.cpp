@@ -93,9 +93,6 @@ StripChart::StripChart(QWidget* parent, size_t capacity)
     return static_cast<double>(((utc + offset_ms) % kDayMs + kDayMs) % kDayMs) / 1000.0;
   };
   setMouseTracking(true);
-  // The chart paints every pixel itself, so Qt need not fill the parent's background under it
-  // first: that fill cost as much as the traces on each scroll.
-  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QSize StripChart::sizeHint() const { return {700, 300}; }
@@ -556,11 +553,7 @@ void StripChart::paintEvent(QPaintEvent* event) {
   const QRect clip = event->rect();
   const QRect& plot = l.plot;
   const int w = width(), h = height();
-  // The margins take the parent's background colour; the panes come from the traces image.
-  QRegion margins(clip);
-  if (!plot.isEmpty())
-    for (const QRect& r : l.panes) margins -= r;
-  for (const QRect& r : margins) p.fillRect(r, palette().window());
+  // The margins are the parent's background; only the panes are opaque.
   if (!plot.isEmpty()) {
     RenderTraces(l);
     const int pw = plot.width();
