@@ -346,13 +346,16 @@ TEST(AutoControlDialog, ApplyWritesTheBankThatConfiguration2PicksAtApply) {
   EXPECT_EQ(r.Reg(0x38), 0x00);
 }
 
+// The fan sources as the boxes hold them, and what Apply writes to register 0x07.
+struct FanSourceCase {
+  const char* chip;
+  const char* fan1;
+  const char* fan2;  // unused on the QMT4471
+  int written;
+};
+
 TEST(AutoControlDialog, ApplyWritesTheFanSourcesByExactText) {
-  struct Case {
-    const char* chip;
-    const char* fan1;
-    const char* fan2;  // unused on the QMT4471
-    int written;
-  } cases[] = {
+  const FanSourceCase cases[] = {
       {"QMT4472", "Remote2", "Full Speed", 0x0E}, {"QMT4472", "Remote1 ", "Remote2", 0x08},
       {"QMT4472", "remote1", "Remote1", 0x04},    {"QMT4472", "Full Speed", "Full Speed", 0x0F},
       {"QMT4472", "", "", 0x00},
@@ -360,7 +363,7 @@ TEST(AutoControlDialog, ApplyWritesTheFanSourcesByExactText) {
       {"QMT4471", "Full Speed", "", 0x03},        {"QMT4471", "Remote1", "", 0x00},
       {"QMT4471", "Local", "", 0x00},
   };
-  for (const Case& c : cases) {
+  for (const FanSourceCase& c : cases) {
     SCOPED_TRACE(std::string(c.chip) + " '" + c.fan1 + "' '" + c.fan2 + "'");
     AutoControlRun r(c.chip);
     r.Set(7, 0xF5);
@@ -382,12 +385,7 @@ TEST(AutoControlDialog, ApplyWritesTheFanSourcesByExactText) {
 // Typed into the box key by key, a source text stays as typed: the box neither completes it to
 // an item nor corrects its case.
 TEST(AutoControlDialog, TypedFanSourcesStayAsTypedAndAreReadByExactText) {
-  struct Case {
-    const char* chip;
-    const char* fan1;
-    const char* fan2;  // unused on the QMT4471
-    int written;
-  } cases[] = {
+  const FanSourceCase cases[] = {
       {"QMT4472", "Remote", "Full", 0x00},
       {"QMT4472", "remote2", "full speed", 0x00},
       {"QMT4472", "Remote2", "Full Speed", 0x0E},
@@ -395,7 +393,7 @@ TEST(AutoControlDialog, TypedFanSourcesStayAsTypedAndAreReadByExactText) {
       {"QMT4471", "Rem", "", 0x00},
       {"QMT4471", "Remote", "", 0x01},
   };
-  for (const Case& c : cases) {
+  for (const FanSourceCase& c : cases) {
     SCOPED_TRACE(std::string(c.chip) + " '" + c.fan1 + "' '" + c.fan2 + "'");
     AutoControlRun r(c.chip);
     qmt::frmAutoControl* d = r.Open();

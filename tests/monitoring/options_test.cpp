@@ -303,8 +303,8 @@ TEST(OptionsButton, ShowsTheStartValues) {
   EXPECT_FALSE(d->optGraphType[0]->isChecked() || d->optGraphType[1]->isChecked());
 }
 
-// The main window's Options button opens the dialog once; pressing it again only brings the
-// open dialog forward without loading it again.
+// An open dialog keeps what it loaded: Easy Setup behind it is undone by its Apply, and only a
+// new load shows Easy Setup's states.
 TEST(OptionsButton, EasySetupBehindTheOpenDialogIsWrittenBackByItsApply) {
   monitoring_test::MonitorRun m;
   qmt::InitSettings(*m.t.run);
@@ -330,6 +330,8 @@ TEST(OptionsButton, EasySetupBehindTheOpenDialogIsWrittenBackByItsApply) {
     EXPECT_EQ(box->checkState(), Qt::Checked) << "a new load shows Easy Setup's states";
 }
 
+// The main window's Options button opens the dialog once; pressing it again only brings the
+// open dialog forward without loading it again.
 TEST(OptionsButton, OpensOneDialogAndDoesNotReloadIt) {
   monitoring_test::MonitorRun m;
   m.mon().TimerInterval = 30;
