@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/scale_steps.h"
 #include "platform/user_interface.h"
 
 namespace platform {
@@ -16,24 +17,6 @@ namespace {
 constexpr double kGrabDistance = 12;
 
 bool ValidItem(int16_t index) { return index >= 0 && index < LinearGauge::kItems; }
-
-// 1, 2 or 5 times a power of ten, at least `least`.
-double NiceStep(double least) {
-  if (!(least > 0) || !std::isfinite(least)) return 1;
-  const double power = std::pow(10.0, std::floor(std::log10(least)));
-  for (double m : {1.0, 2.0, 5.0, 10.0})
-    if (m * power >= least * (1 - 1e-9)) return m * power;
-  return 10 * power;
-}
-
-int Decimals(double step) {
-  return step >= 1 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
-}
-
-QString Number(double value, double step) {
-  if (std::abs(value) < step * 1e-6) value = 0;  // no "-0"
-  return QString::number(value, 'f', Decimals(step));
-}
 
 struct Ticks {
   double major = 1;
@@ -159,8 +142,8 @@ LinearGauge::Layout LinearGauge::ComputeLayout() const {
     l.along_low = std::max(l.along_high, h - 1 - text_h / 2 - 2);
     const Ticks t = ScaleTicks(std::abs(scale_max_ - scale_min_), l.along_low - l.along_high,
                                text_h * 1.6);
-    const int number_w = std::max(fm.horizontalAdvance(Number(scale_min_, t.major)),
-                                  fm.horizontalAdvance(Number(scale_max_, t.major))) + 2;
+    const int number_w = std::max(fm.horizontalAdvance(ScaleNumber(scale_min_, t.major)),
+                                  fm.horizontalAdvance(ScaleNumber(scale_max_, t.major))) + 2;
     const int group = number_w + 3 + kTick + 1 + kBandWidth + track + 2 + kMarker;
     const int x0 = std::max(2, (w - group) / 2);
     l.numbers = x0 + number_w;
@@ -169,8 +152,8 @@ LinearGauge::Layout LinearGauge::ComputeLayout() const {
     l.track = l.band + kBandWidth;
     l.marker = l.track + track + 2;
   } else {
-    const int number_w = std::max(fm.horizontalAdvance(Number(scale_min_, 1)),
-                                  fm.horizontalAdvance(Number(scale_max_, 1)));
+    const int number_w = std::max(fm.horizontalAdvance(ScaleNumber(scale_min_, 1)),
+                                  fm.horizontalAdvance(ScaleNumber(scale_max_, 1)));
     l.along_low = number_w / 2 + 4;
     l.along_high = std::max(l.along_low, w - 1 - number_w / 2 - 4);
     const int group = kMarker + 2 + track + kBandWidth + 1 + kTick + 2 + text_h;
@@ -279,7 +262,7 @@ void LinearGauge::paintEvent(QPaintEvent*) {
     for (int i = 0; first + i * t.major <= hi + t.major * 1e-9 && i < 1000; ++i) {
       const double v = first + i * t.major;
       const int a = draw_tick(v, kTick);
-      const QString text = Number(v, t.major);
+      const QString text = ScaleNumber(v, t.major);
       if (l.vertical) {
         const QRect r(0, a - fm.height() / 2, l.numbers, fm.height());
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, text);
@@ -325,7 +308,7 @@ void LinearGauge::paintEvent(QPaintEvent*) {
   if (dragging_ >= 0) {
     const Pointer& ptr = pointers_[static_cast<size_t>(dragging_)];
     const double a = Along(l, ptr.value);
-    const QString text = Number(ptr.value, t.minor > 0 ? t.minor : t.major / 10);
+    const QString text = ScaleNumber(ptr.value, t.minor > 0 ? t.minor : t.major / 10);
     const int tw = fm.horizontalAdvance(text) + 6;
     QRect r;
     if (l.vertical) {

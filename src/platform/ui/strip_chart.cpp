@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/scale_steps.h"
 #include "platform/user_interface.h"
 
 namespace platform {
@@ -20,22 +21,6 @@ constexpr int kArrowGrab = 9;  // pixels around an edge that grab its arrow
 constexpr double kScrollsPerSecond = 4;
 const QColor kGrid(226, 226, 226);
 const QColor kFrame(150, 150, 150);
-
-// 1, 2 or 5 times a power of ten, at least `least`.
-double NiceStep(double least) {
-  if (!(least > 0) || !std::isfinite(least)) return 1;
-  const double power = std::pow(10.0, std::floor(std::log10(least)));
-  for (double m : {1.0, 2.0, 5.0, 10.0})
-    if (m * power >= least * (1 - 1e-9)) return m * power;
-  return 10 * power;
-}
-
-QString Number(double value, double step) {
-  if (std::abs(value) < step * 1e-6) value = 0;  // no "-0"
-  const int decimals =
-      step >= 1 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
-  return QString::number(value, 'f', decimals);
-}
 
 // Seconds between time labels: round steps of the clock, at least `least` apart.
 double TimeStep(double least) {
@@ -286,7 +271,7 @@ const StripChart::Layout& StripChart::CurrentLayout() const {
   for (const Pane& p : panes_)
     for (double v : {p.bound_min, p.bound_max, p.shown_min, p.shown_max})
       if (std::isfinite(v) && std::abs(v) < 1e12)
-        number_w = std::max(number_w, fm.horizontalAdvance(Number(v, 1)));
+        number_w = std::max(number_w, fm.horizontalAdvance(ScaleNumber(v, 1)));
   const int left = 2 + kArrowWidth + 4 + number_w + 3 + kTickLength + 1;
   const int top = fm.height() / 2 + 2;
   const int right = 8;
@@ -518,7 +503,7 @@ void StripChart::RenderScale(const Layout& l) {
       const int y = r.bottom() - static_cast<int>(std::lround((v - pn.shown_min) / span * (r.height() - 1)));
       p.setPen(kFrame);
       p.drawLine(plot.left() - 1 - kTickLength, y, plot.left() - 2, y);
-      const QStaticText& number = Text(Number(v, step), font());
+      const QStaticText& number = Text(ScaleNumber(v, step), font());
       const QSize size = number.size().toSize();
       const QRect box(l.numbers_right - size.width(), y - l.text_height / 2, size.width(), l.text_height);
       if (std::any_of(drawn.begin(), drawn.end(), [&](const QRect& d) { return d.intersects(box); }))
