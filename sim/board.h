@@ -90,7 +90,6 @@ class Board final : public platform::BoardLibrary {
   bool firmware_loaded() const { return firmware_loaded_; }
   // Why the last firmware load failed (empty after a good one).
   const std::string& firmware_error() const { return firmware_error_; }
-  bool is_qmt4471() const { return is_qmt4471_; }
 
   // Whether the chip has a register at the address (register map of the chip model).
   static bool ChipHasRegister(bool qmt4471, int address);

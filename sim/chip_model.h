@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
 namespace sim {
@@ -24,9 +23,6 @@ class ChipModel {
   void AdvanceTo(double now, Registers& regs, const std::array<int, 2>& heaters);
   // One conversion now, as at power-on.
   void Convert(Registers& regs);
-
-  double temperature(int channel) const { return temps_[static_cast<std::size_t>(channel)]; }
-  double fan_speed(int fan) const { return fan_rpm_[static_cast<std::size_t>(fan)]; }
 
  private:
   void Physics(double dt, const std::array<int, 2>& heaters);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <exception>
 #include <string>
 

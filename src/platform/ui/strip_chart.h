@@ -70,7 +70,6 @@ class StripChart : public QWidget {
   double LastValue(int pen) const;
   size_t capacity() const { return capacity_; }
   const Pane& pane(int i) const { return panes_.at(static_cast<size_t>(i)); }
-  int PaneCount() const { return static_cast<int>(panes_.size()); }
   // A pen's points, oldest first; times are seconds on the chart's continuous time line (the
   // time of day, carried on past midnight).
   std::vector<double> Values(int pen) const;
