@@ -229,19 +229,18 @@ void frmMain::BuildLayout() {
     cell->setBackgroundRole(QPalette::Base);
     cell->setMouseTracking(true);
     cell->setCursor(Qt::PointingHandCursor);
-    cell->setGeometry(bits_width - ((i + 1) * kBitCellWidth + kBitMargin), kBitTop, kBitCellWidth,
-                      kBitCellHeight);
+    cell->resize(kBitCellWidth, kBitCellHeight);
     lblBit[static_cast<size_t>(i)] = cell;
   }
   for (int j = 0; j < 8; ++j) {
     const std::string info_name = "lblInfo" + std::to_string(j);
     QLabel* name = MakeLabel(bit_strip, info_name.c_str(), "");
     name->setAlignment(Qt::AlignCenter);
-    // lblInfo(j) names bit 7 - j and sits over that bit's cell.
-    const QLabel* cell = lblBit[static_cast<size_t>(7 - j)];
-    name->setGeometry(cell->x(), kBitNameTop, kBitCellWidth, kBitNameHeight);
+    name->setGeometry(0, kBitNameTop, kBitCellWidth, kBitNameHeight);
     lblInfo[static_cast<size_t>(j)] = name;
   }
+  // Where the hand-over puts them again, so they stand right before it runs.
+  LayoutBitLabels();
 
   Frame6 = MakeFrame(access, "Frame6", "Read/Write");
   Label11 = MakeLabel(Frame6, "Label11", "Address");
@@ -432,6 +431,19 @@ void frmMain::BuildLayout() {
 
   SSTab1->setCurrentIndex(0);
   resize(1000, 640);
+}
+
+void frmMain::LayoutBitLabels() {
+  const int frame_width = fraBits->width();
+  const int cell_width = (frame_width - 2 * kBitMargin) / 8;
+  for (int i = 7; i >= 0; --i) {
+    QLabel* cell = lblBit[static_cast<size_t>(i)];
+    cell->setGeometry(frame_width - ((i + 1) * cell_width + kBitMargin), kBitTop, cell_width,
+                      cell->height());
+    // lblInfo(7 - i) names bit i and is centred over its cell.
+    QLabel* label = lblInfo[static_cast<size_t>(7 - i)];
+    label->move(cell->x() + cell_width / 2 - label->width() / 2, label->y());
+  }
 }
 
 void frmMain::ConnectHandlers() {

@@ -83,21 +83,6 @@ void frmMain::ShowBits(int32_t value) {
     lblBit[static_cast<size_t>(i)]->setText((value & (1 << i)) == (1 << i) ? "1" : "0");
 }
 
-void frmMain::LayoutBitLabels() {
-  // Twips of the original layout at 15 twips per pixel: top 240, a margin of 100 each side.
-  constexpr int kTop = 16;
-  constexpr int kMargin = 7;
-  const int frame_width = fraBits->width();
-  const int cell_width = (frame_width - 2 * kMargin) / 8;
-  for (int i = 7; i >= 0; --i) {
-    QLabel* cell = lblBit[static_cast<size_t>(i)];
-    cell->setGeometry(frame_width - ((i + 1) * cell_width + kMargin), kTop, cell_width,
-                      cell->height());
-    QLabel* label = lblInfo[static_cast<size_t>(7 - i)];
-    label->move(cell->x() + cell_width / 2 - label->width() / 2, label->y());
-  }
-}
-
 void frmMain::cmdRead_Click() {
   const std::optional<int32_t> address = TypedAddress(txtReadAddr);
   if (!FitsRegister(address)) {
