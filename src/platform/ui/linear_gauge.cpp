@@ -130,12 +130,10 @@ LinearGauge::Layout LinearGauge::ComputeLayout() const {
   const int h = std::max(0, height());
   l.vertical = h >= w;
   const QFontMetrics fm(font());
-  QFont caption_font = font();
-  caption_font.setBold(true);
-  const QFontMetrics cfm(caption_font);
-  l.caption = QRect(0, 2, w, cfm.height() + 4);
+  l.caption = QRect(0, 2, w, QFontMetrics(CaptionFont()).height() + 4);
   const int text_h = fm.height();
   const int track = std::clamp((l.vertical ? w : h) / 7, 10, 18);
+  l.track_width = track;
 
   if (l.vertical) {
     l.along_high = l.caption.bottom() + 2 + text_h / 2 + 2;
@@ -166,6 +164,12 @@ LinearGauge::Layout LinearGauge::ComputeLayout() const {
     l.numbers = l.ticks + kTick + 2;
   }
   return l;
+}
+
+QFont LinearGauge::CaptionFont() const {
+  QFont caption_font = font();
+  caption_font.setBold(true);
+  return caption_font;
 }
 
 double LinearGauge::Along(const Layout& l, double value) const {
@@ -203,14 +207,12 @@ void LinearGauge::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const Layout l = ComputeLayout();
 
-  QFont caption_font = font();
-  caption_font.setBold(true);
-  p.setFont(caption_font);
+  p.setFont(CaptionFont());
   p.setPen(palette().windowText().color());
   p.drawText(l.caption, Qt::AlignCenter, caption_);
   p.setFont(font());
 
-  const int track_w = std::clamp((l.vertical ? width() : height()) / 7, 10, 18);
+  const int track_w = l.track_width;
   const QRect track = Span(l, l.along_low, l.along_high, l.track, l.track + track_w);
   p.fillRect(track, QColor(236, 236, 236));
 

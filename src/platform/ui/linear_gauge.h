@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -95,6 +96,7 @@ class LinearGauge : public QWidget {
     int ticks = 0;       // across: tick marks start here, towards the track
     int band = 0;        // across: band strip
     int track = 0;       // across: track
+    int track_width = 0;
     int marker = 0;      // across: pointer markers
   };
   static constexpr int kTick = 6;
@@ -102,6 +104,7 @@ class LinearGauge : public QWidget {
   static constexpr int kMarker = 10;
 
   Layout ComputeLayout() const;
+  QFont CaptionFont() const;
   double Along(const Layout& layout, double value) const;  // clamped to the scale
   double ValueAt(const Layout& layout, double along) const;
   double AlongOf(const QPoint& point, const Layout& layout) const;
