@@ -162,7 +162,7 @@ void frmAutoControl::BuildLayout() {
   cmdCancel->setObjectName("cmdCancel");
   PlaceTwips(*cmdCancel, 8400, 5100, 1095, 375);
 
-  setFixedSize(9615 / platform::kTwipsPerPixel, 5640 / platform::kTwipsPerPixel);
+  setFixedSize(platform::Px(9615), platform::Px(5640));
 }
 
 void frmAutoControl::ConnectHandlers() {

@@ -26,7 +26,6 @@ void frmMain::cmdConParam_Click() { OpenDialog(run_, run_.config); }
 
 namespace {
 
-using platform::kTwipsPerPixel;
 using platform::Px;
 
 // Tab pages and their controls, in twips. The single-fan chip moves Frame5 to the middle. Where

@@ -19,7 +19,6 @@ namespace qmt {
 
 namespace {
 
-using platform::kTwipsPerPixel;
 using platform::Px;
 
 constexpr std::array<int32_t, 2> kSpeedRegisters{0x2B, 0x2D};

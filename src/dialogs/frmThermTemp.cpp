@@ -18,7 +18,6 @@ namespace qmt {
 
 namespace {
 
-using platform::kTwipsPerPixel;
 using platform::Px;
 
 constexpr int32_t kLocalThermLimit = 0x0D;
