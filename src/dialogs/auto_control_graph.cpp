@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "dialogs/dialog_controls.h"
 #include "dialogs/frmAutoControl.h"
 #include "platform/convert.h"
 #include "platform/ui/gslider.h"
@@ -18,6 +19,7 @@
 namespace qmt {
 namespace {
 
+using dialog::Decimal;
 using platform::MousePointer;
 
 const QColor kFan1Color(0, 0, 255);
@@ -42,8 +44,6 @@ float Single(double value) {
   if (value < -kMax) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(value);
 }
-
-QString Decimal(double value) { return QString::fromStdString(platform::DecimalText(value)); }
 
 // Shows a graph label at its twips place, widened about its anchor (centre, or right edge for
 // right-aligned text) when its text needs more room than the design gave it.

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/dialog_controls.h"
 #include "main_window/dialog_opener.h"
 #include "main_window/frmMain.h"
 #include "platform/convert.h"
@@ -53,28 +54,11 @@ T Whole(double value) {
   return value > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
 }
 
-QString Decimal(double value) { return QString::fromStdString(platform::DecimalText(value)); }
-
-std::string Text(const QComboBox* box) { return box->currentText().toStdString(); }
-
-QComboBox* MakeCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(name);
-  box->setEditable(true);
-  // The box keeps exactly what the user types: no completion, no new items.
-  box->setCompleter(nullptr);
-  box->setInsertPolicy(QComboBox::NoInsert);
-  for (const char* item : items) box->addItem(item);
-  // Empty until the load step names an item.
-  box->setCurrentIndex(-1);
-  return box;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
+using dialog::Decimal;
+using dialog::MakeLabel;
+using dialog::MakeTypedCombo;
+using dialog::Text;
+using dialog::Typed;
 
 }  // namespace
 
@@ -116,11 +100,8 @@ void frmAutoControl::BuildLayout() {
   };
   const Spin spins[2] = {{txtTLookUp, 150, 1}, {txtRPMLookup, 15000, 50}};
   for (size_t i = 0; i < 2; ++i) {
-    auto* spin = new platform::UpDown(Frame1);
+    platform::UpDown* spin = dialog::MakeSpin(Frame1, spins[i].box, 0, spins[i].max, spins[i].step);
     spin->setObjectName(QString("UpDown1%1").arg(i));
-    spin->SetBuddy(spins[i].box);
-    spin->SetRange(0, spins[i].max);
-    spin->SetIncrement(spins[i].step);
     PlaceTwips(*spin, 2730, platform::TwipsTop(*spins[i].box), 270, 360);
     UpDown1[i] = spin;
   }
@@ -142,11 +123,11 @@ void frmAutoControl::BuildLayout() {
   PlaceTwips(*Label3, 240, 330, 1320, 255);
   Label4 = MakeLabel(Frame2, "Label4", "Fan2");
   PlaceTwips(*Label4, 1680, 330, 1320, 255);
-  cmbControl[0] = MakeCombo(Frame2, "cmbControl0", {"Local", "Remote1", "Remote2", "Full Speed"});
+  cmbControl[0] = MakeTypedCombo(Frame2, "cmbControl0", {"Local", "Remote1", "Remote2", "Full Speed"});
   PlaceTwips(*cmbControl[0], 240, 600, 1320, 360);
-  cmbControl[1] = MakeCombo(Frame2, "cmbControl1", {"Local", "Remote1", "Remote2", "Full Speed"});
+  cmbControl[1] = MakeTypedCombo(Frame2, "cmbControl1", {"Local", "Remote1", "Remote2", "Full Speed"});
   PlaceTwips(*cmbControl[1], 1680, 600, 1320, 360);
-  cmbSource71 = MakeCombo(Frame2, "cmbSource71", {"Local", "Remote", "Full Speed"});
+  cmbSource71 = MakeTypedCombo(Frame2, "cmbSource71", {"Local", "Remote", "Full Speed"});
   PlaceTwips(*cmbSource71, 240, 600, 1440, 360);
   cmbSource71->hide();
 
@@ -264,12 +245,12 @@ void frmAutoControl::optControl_Click(int16_t Index) {
 }
 
 void frmAutoControl::txtTLookUp_Change() {
-  Temps()[SelPoint] = Whole<int32_t>(platform::LeadingNumber(txtTLookUp->text().toStdString()));
+  Temps()[SelPoint] = Whole<int32_t>(Typed(txtTLookUp));
   PlotData();
 }
 
 void frmAutoControl::txtRPMLookup_Change() {
-  Speeds()[SelPoint] = Whole<int16_t>(platform::LeadingNumber(txtRPMLookup->text().toStdString()));
+  Speeds()[SelPoint] = Whole<int16_t>(Typed(txtRPMLookup));
   PlotData();
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "dialogs/dialog_controls.h"
 #include "main_window/dialog_opener.h"
 #include "main_window/frmMain.h"
 #include "platform/convert.h"
@@ -69,23 +70,9 @@ int32_t ItemCode(const QStringList& items, const std::string& text) {
 }
 
 // Controls are made first and placed once the font's widths are known (positions in pixels).
-QComboBox* MakeCombo(QWidget* page, const QString& name, const QStringList& items) {
-  auto* box = new QComboBox(page);
-  box->setObjectName(name);
-  box->setEditable(true);
-  // The box keeps exactly what the user types: no completion, no new items.
-  box->setCompleter(nullptr);
-  box->setInsertPolicy(QComboBox::NoInsert);
-  box->addItems(items);
-  box->setCurrentIndex(-1);
-  return box;
-}
-
-QLabel* MakeLabel(QWidget* page, const char* name, const QString& text) {
-  auto* label = new QLabel(text, page);
-  label->setObjectName(name);
-  return label;
-}
+using dialog::MakeLabel;
+using dialog::MakeTypedCombo;
+using dialog::Text;
 
 // Shows item k; an index that names no item leaves the text empty.
 void ShowItem(QComboBox* box, int k) {
@@ -97,8 +84,6 @@ void ShowItem(QComboBox* box, int k) {
     box->setEditText("");
   }
 }
-
-std::string Text(const QComboBox* box) { return box->currentText().toStdString(); }
 
 // The item a pole nibble shows: n / 2 - 1, ties to even.
 int PolesItem(int nibble) { return platform::RoundToWhole<int32_t>(nibble / 2.0 - 1).value_or(-1); }
@@ -162,12 +147,12 @@ void frmConfig::BuildLayout() {
     *l.labels[2] = MakeLabel(page, l.names[2], "RPM Mode Response");
     *l.labels[3] = MakeLabel(page, l.names[3], "Acoustic Ramp Rate");
     const QString n = QString::number(fan);
-    cmbPoles[fan] = MakeCombo(page, "cmbPoles" + n, kPolesItems);
-    cmbSource[fan] = MakeCombo(page, "cmbSource" + n, kSourceItems);
-    cmbRPMResponse[fan] = MakeCombo(page, "cmbRPMResponse" + n, kResponseItems);
-    cmbRamp[fan] = MakeCombo(page, "cmbRamp" + n, kRampItems);
+    cmbPoles[fan] = MakeTypedCombo(page, "cmbPoles" + n, kPolesItems);
+    cmbSource[fan] = MakeTypedCombo(page, "cmbSource" + n, kSourceItems);
+    cmbRPMResponse[fan] = MakeTypedCombo(page, "cmbRPMResponse" + n, kResponseItems);
+    cmbRamp[fan] = MakeTypedCombo(page, "cmbRamp" + n, kRampItems);
   }
-  cmbSource71 = MakeCombo(fan_pages[0], "cmbSource71", kSource71Items);
+  cmbSource71 = MakeTypedCombo(fan_pages[0], "cmbSource71", kSource71Items);
   cmbSource71->hide();
 
   // The design's places, widened evenly when a frame's captions need more room.

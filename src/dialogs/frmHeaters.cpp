@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogs/dialog_controls.h"
 #include "main_window/dialog_opener.h"
 #include "main_window/frmMain.h"
-#include "platform/convert.h"
 #include "platform/ui/up_down.h"
 #include "run.h"
 
@@ -24,31 +24,18 @@ namespace {
 
 constexpr int kBoxWidth = 60;
 
-bool Ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
-
-double Typed(const QLineEdit* box) { return platform::LeadingNumber(box->text().toStdString()); }
-
-// A typed value held within its field, then rounded (ties to even).
-template <class T>
-T FitField(double value, double low, double high) {
-  return platform::RoundToWhole<T>(std::clamp(value, low, high)).value_or(static_cast<T>(low));
-}
-
-QString Decimal(double value) { return QString::fromStdString(platform::DecimalText(value)); }
+using dialog::Decimal;
+using dialog::FitField;
+using dialog::MakeSpin;
+using dialog::SetTicked;
+using dialog::Ticked;
+using dialog::Typed;
 
 QLineEdit* MakeBox(QWidget* parent, const QString& name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(name);
   box->setFixedWidth(kBoxWidth);
   return box;
-}
-
-platform::UpDown* MakeSpin(QWidget* parent, QLineEdit* buddy, int low, int high, int step) {
-  auto* spin = new platform::UpDown(parent);
-  spin->SetBuddy(buddy);
-  spin->SetRange(low, high);
-  spin->SetIncrement(step);
-  return spin;
 }
 
 }  // namespace
@@ -174,7 +161,7 @@ void frmHeaters::Form_Load() {
   for (size_t h = 0; h < 2; ++h) {
     const HeaterRamp& heater = run_.link.Heaters[h];
     txtPWM[h]->setText(Decimal(heater.PWM));
-    chkSWControl[h]->setCheckState(heater.SWControl != 0 ? Qt::Checked : Qt::Unchecked);
+    SetTicked(chkSWControl[h], heater.SWControl != 0);
     txtFrom[h]->setText(Decimal(heater.From));
     txtTo[h]->setText(Decimal(heater.To));
     txtIncrement[h]->setText(Decimal(heater.Increment));

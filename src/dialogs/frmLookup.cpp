@@ -7,13 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
+#include "dialogs/dialog_controls.h"
 #include "dialogs/lut_file.h"
 #include "main_window/dialog_opener.h"
 #include "main_window/frmMain.h"
 #include "monitoring/data_log_file.h"
-#include "platform/convert.h"
 #include "platform/ui/up_down.h"
 #include "registers/fan_speed.h"
 #include "run.h"
@@ -35,20 +34,17 @@ constexpr int kBoxWidth = 64;
 int32_t TemperatureRegister(size_t i) { return kFirstTemperature + static_cast<int32_t>(i); }
 int32_t SpeedRegister(size_t i) { return kFirstSpeedHigh + 2 * static_cast<int32_t>(i); }
 
-std::string WholeText(int32_t value) { return platform::DecimalText(static_cast<double>(value)); }
-
 std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
 void SetText(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
 
 // A typed temperature as its register value: degrees plus 64, kept within the byte.
-int32_t TemperatureValue(const std::string& typed) {
-  const double value = std::clamp(platform::LeadingNumber(typed) + kTemperatureOffset, 0.0, 255.0);
-  return *platform::RoundToWhole<int32_t>(value);
+int32_t TemperatureValue(const QLineEdit* box) {
+  return dialog::FitField<int32_t>(dialog::Typed(box) + kTemperatureOffset, 0, 255);
 }
 
 // A typed speed kept to what the register pair holds: 0, or 75 up to the speed of count 1.
-int32_t SpeedValue(const std::string& typed) {
-  const int32_t rpm = *platform::RoundToWhole<int32_t>(std::clamp(platform::LeadingNumber(typed), 0.0, kFastestRPM));
+int32_t SpeedValue(const QLineEdit* box) {
+  const int32_t rpm = dialog::FitField<int32_t>(dialog::Typed(box), 0, kFastestRPM);
   return rpm > 0 && rpm < kSlowestRPM ? static_cast<int32_t>(kSlowestRPM) : rpm;
 }
 
@@ -114,13 +110,9 @@ void frmLookup::BuildLayout() {
     return pair;
   };
   auto make_spin = [this](platform::UpDown** slot, QLineEdit* box, int number, int maximum, int step) {
-    auto* spin = new platform::UpDown(Frame1);
-    spin->setObjectName(QString("UpDown%1").arg(number));
-    spin->SetBuddy(box);
-    spin->SetRange(0, maximum);
-    spin->SetIncrement(step);
-    *slot = spin;
-    return spin;
+    *slot = dialog::MakeSpin(Frame1, box, 0, maximum, step);
+    (*slot)->setObjectName(QString("UpDown%1").arg(number));
+    return *slot;
   };
   for (size_t i = 0; i < 8; ++i) {
     const int row = static_cast<int>(i) + 1;
@@ -178,15 +170,15 @@ void frmLookup::Form_Load() {
     for (size_t i = 4; i < 8; ++i) Label3[i]->setText(QString("Point %1").arg(i - 3));
   }
   for (size_t i = 0; i < 8; ++i)
-    SetText(txtTemp[i], WholeText(link.ReadRegister(TemperatureRegister(i)) - kTemperatureOffset));
-  for (size_t i = 0; i < 8; ++i) SetText(txtRPM[i], WholeText(ReadFanRPM(link, SpeedRegister(i))));
+    txtTemp[i]->setText(dialog::Decimal(link.ReadRegister(TemperatureRegister(i)) - kTemperatureOffset));
+  for (size_t i = 0; i < 8; ++i) txtRPM[i]->setText(dialog::Decimal(ReadFanRPM(link, SpeedRegister(i))));
 }
 
 void frmLookup::cmdApply_Click() {
   Link& link = run_.link;
   // Values beyond what the registers hold are written as the nearest value they do hold.
-  for (size_t i = 0; i < 8; ++i) link.WriteRegister(TemperatureRegister(i), TemperatureValue(Text(txtTemp[i])));
-  for (size_t i = 0; i < 8; ++i) WriteFanRPM(link, SpeedRegister(i), SpeedValue(Text(txtRPM[i])));
+  for (size_t i = 0; i < 8; ++i) link.WriteRegister(TemperatureRegister(i), TemperatureValue(txtTemp[i]));
+  for (size_t i = 0; i < 8; ++i) WriteFanRPM(link, SpeedRegister(i), SpeedValue(txtRPM[i]));
 }
 
 void frmLookup::cmdOK_Click() {

@@ -5,11 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 
+#include "dialogs/dialog_controls.h"
 #include "main_window/dialog_opener.h"
 #include "main_window/frmMain.h"
-#include "platform/convert.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/up_down.h"
 #include "run.h"
@@ -18,6 +17,11 @@ namespace qmt {
 
 namespace {
 
+using dialog::Decimal;
+using dialog::FitField;
+using dialog::SetTicked;
+using dialog::Ticked;
+using dialog::Typed;
 using platform::Px;
 
 constexpr int32_t kLocalThermLimit = 0x0D;
@@ -55,17 +59,6 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 void MoveDown(QWidget* w, int twips) { w->move(w->x(), w->y() + Px(twips)); }
 
-bool Ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
-
-double Typed(const QLineEdit* box) { return platform::LeadingNumber(box->text().toStdString()); }
-
-// A typed value held within its register field, then rounded (ties to even).
-int32_t FitField(double value, int32_t low, int32_t high) {
-  return platform::RoundToWhole<int32_t>(std::clamp(value, double(low), double(high))).value_or(low);
-}
-
-QString Decimal(int value) { return QString::fromStdString(platform::DecimalText(static_cast<double>(value))); }
-
 }  // namespace
 
 void frmMain::cmdThermTemp_Click() { OpenDialog(run_, run_.therm_temp); }
@@ -95,10 +88,7 @@ void frmThermTemp::BuildLayout() {
     *boxes[k] = new QLineEdit(Frame1);
     (*boxes[k])->setObjectName(names[k]);
     Place(*boxes[k], kLimitBoxLeft, kRowTops[k], kBoxWidth, kRowHeight);
-    *spins[k] = new platform::UpDown(Frame1);
-    (*spins[k])->SetBuddy(*boxes[k]);
-    (*spins[k])->SetRange(-55, 150);
-    (*spins[k])->SetIncrement(1);
+    *spins[k] = dialog::MakeSpin(Frame1, *boxes[k], -55, 150, 1);
     (*spins[k])->move(Px(kLimitBoxLeft + kBoxWidth), Px(kRowTops[k]));
   }
 
@@ -109,10 +99,7 @@ void frmThermTemp::BuildLayout() {
   txtHyst = new QLineEdit(Frame2);
   txtHyst->setObjectName("txtHyst");
   Place(txtHyst, kHystBoxLeft, kRowTops[0], kBoxWidth, kRowHeight);
-  UpDown4 = new platform::UpDown(Frame2);
-  UpDown4->SetBuddy(txtHyst);
-  UpDown4->SetRange(0, 15);
-  UpDown4->SetIncrement(1);
+  UpDown4 = dialog::MakeSpin(Frame2, txtHyst, 0, 15, 1);
   UpDown4->move(Px(kHystBoxLeft + kBoxWidth), Px(kRowTops[0]));
   chkBoost = new QCheckBox("Boost Disable", Frame2);
   Place(chkBoost, kLabelLeft, kRowTops[1], kFrame2Width - 2 * kLabelLeft, kRowHeight);
@@ -128,11 +115,11 @@ void frmThermTemp::BuildLayout() {
 void frmThermTemp::ApplyTempChanges() {
   Link& link = run_.link;
   // A limit is whole degrees + 64 in one byte: -64 to 191 degrees.
-  auto limit = [](const QLineEdit* box) { return FitField(Typed(box) + 64, 0, 255); };
+  auto limit = [](const QLineEdit* box) { return FitField<int32_t>(Typed(box) + 64, 0, 255); };
   link.WriteRegister(kLocalThermLimit, limit(txtLocal));
   link.WriteRegister(kRemote1ThermLimit, limit(txtR1));
   link.WriteRegister(kRemote2ThermLimit, limit(txtR2));
-  link.WriteRegister(kThermHysteresis, FitField(Typed(txtHyst), 0, 15));
+  link.WriteRegister(kThermHysteresis, FitField<int32_t>(Typed(txtHyst), 0, 15));
 
   int32_t config2 = link.ReadRegister(kConfiguration2);
   config2 = Ticked(chkBoost) ? (config2 | kBoostDisableBit) : (config2 & 0xFD);
@@ -161,9 +148,7 @@ void frmThermTemp::Form_Load() {
   // Read on both chips: OK writes the hidden box back as it was.
   txtR2->setText(Decimal(link.ReadRegister(kRemote2ThermLimit) - 64));
   txtHyst->setText(Decimal(link.ReadRegister(kThermHysteresis) & 15));
-  chkBoost->setCheckState((link.ReadRegister(kConfiguration2) & kBoostDisableBit) == kBoostDisableBit
-                              ? Qt::Checked
-                              : Qt::Unchecked);
+  SetTicked(chkBoost, (link.ReadRegister(kConfiguration2) & kBoostDisableBit) == kBoostDisableBit);
 }
 
 }  // namespace qmt

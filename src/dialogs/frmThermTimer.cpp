@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/dialog_controls.h"
 #include "main_window/dialog_opener.h"
 #include "main_window/frmMain.h"
 #include "platform/convert.h"
@@ -31,12 +32,12 @@ constexpr int kRemote1EventBit = 0x02;
 constexpr int kRemote2EventBit = 0x04;
 
 // Time-window codes 0 to 5; 6 and 7 have no item of their own.
-constexpr const char* kWindowItems[] = {".25 sec", ".5 sec", "1 sec", "2 sec", "4 sec", "8 sec"};
+const QStringList kWindowItems{".25 sec", ".5 sec", "1 sec", "2 sec", "4 sec", "8 sec"};
 constexpr int kLastWindowItem = 5;
 
-bool Ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
-
-void SetTicked(QCheckBox* box, bool on) { box->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
+using dialog::SetTicked;
+using dialog::Ticked;
+using dialog::Typed;
 
 int WithBit(int value, int bit, bool on) { return on ? (value | bit) : (value & ~bit & 0xFF); }
 
@@ -60,13 +61,7 @@ void frmThermTimer::BuildLayout() {
   Frame1 = new QGroupBox("Timer Control", this);
   chkEnableTimer = new QCheckBox("Enable THERM Timer", Frame1);
   Label1 = new QLabel("Set THERM Time Window", Frame1);
-  cmbWindow = new QComboBox(Frame1);
-  cmbWindow->setObjectName("cmbWindow");
-  cmbWindow->setEditable(true);
-  // The typed text is compared with the items as it stands: no completion, no new items.
-  cmbWindow->setCompleter(nullptr);
-  cmbWindow->setInsertPolicy(QComboBox::NoInsert);
-  for (const char* item : kWindowItems) cmbWindow->addItem(item);
+  cmbWindow = dialog::MakeTypedCombo(Frame1, "cmbWindow", kWindowItems);
   Label2 = new QLabel("Set THERM% Limit", Frame1);
   txtLimit = new QLineEdit(Frame1);
   txtLimit->setObjectName("txtLimit");
@@ -131,7 +126,7 @@ void frmThermTimer::ApplyTimerChanges() {
   link.WriteRegister(kConfiguration4, config4);
 
   // A percentage below 0 would wrap round to a high limit in the byte; it is held at 0.
-  const double percent = std::clamp(platform::LeadingNumber(txtLimit->text().toStdString()), 0.0, 100.0);
+  const double percent = std::clamp(Typed(txtLimit), 0.0, 100.0);
   link.WriteRegister(kThermPercentLimit, platform::RoundToWhole<int32_t>(percent * 255 / 100).value_or(0));
 }
 
@@ -158,11 +153,11 @@ void frmThermTimer::Form_Load() {
   SetTicked(chkEnR2, (config4 & kRemote2EventBit) != 0);
 
   const int limit = link.ReadRegister(kThermPercentLimit);
-  txtLimit->setText(QString::fromStdString(platform::DecimalText(platform::RoundDecimals(limit * 100.0 / 255, 2))));
+  txtLimit->setText(dialog::Decimal(platform::RoundDecimals(limit * 100.0 / 255, 2)));
 }
 
 void frmThermTimer::txtLimit_Change() {
-  if (platform::LeadingNumber(txtLimit->text().toStdString()) > 100) txtLimit->setText("100");
+  if (Typed(txtLimit) > 100) txtLimit->setText("100");
 }
 
 }  // namespace qmt

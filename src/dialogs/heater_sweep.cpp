@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "dialogs/dialog_controls.h"
 #include "dialogs/frmHeaters.h"
-#include "platform/convert.h"
 #include "run.h"
 
 namespace qmt {
@@ -19,8 +19,7 @@ constexpr double kReadBackWait = 0.005;
 
 void ShowHeaterPWM(Run& run, int16_t index, int32_t value) {
   if (!run.dialogs.HeatersOpen || run.heaters.isNull() || index < 0 || index > 1) return;
-  run.heaters->txtPWM[static_cast<size_t>(index)]->setText(
-      QString::fromStdString(platform::DecimalText(static_cast<double>(value))));
+  run.heaters->txtPWM[static_cast<size_t>(index)]->setText(dialog::Decimal(value));
 }
 
 void StepHeaterSweep(Run& run, int heater) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <string>
+
+#include "platform/convert.h"
+
+class QLabel;
+
+namespace platform {
+class UpDown;
+}  // namespace platform
+
+// The controls the fan, THERM and heater dialogs are built from, and how they read them.
+namespace qmt::dialog {
+
+// An editable combo box that keeps exactly what the user types: no completion, no new items.
+// Empty until the load step names an item.
+QComboBox* MakeTypedCombo(QWidget* parent, const QString& name, const QStringList& items);
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text);
+// Spin buttons bound to a box.
+platform::UpDown* MakeSpin(QWidget* parent, QLineEdit* buddy, int low, int high, int step);
+
+inline bool Ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
+inline void SetTicked(QCheckBox* box, bool on) { box->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
+
+// The leading number of a box's text.
+inline double Typed(const QLineEdit* box) { return platform::LeadingNumber(box->text().toStdString()); }
+
+// A typed value held within its field, then rounded (ties to even).
+template <class T>
+T FitField(double value, double low, double high) {
+  return platform::RoundToWhole<T>(std::clamp(value, low, high)).value_or(static_cast<T>(low));
+}
+
+inline std::string Text(const QComboBox* box) { return box->currentText().toStdString(); }
+inline QString Decimal(double value) { return QString::fromStdString(platform::DecimalText(value)); }
+
+}  // namespace qmt::dialog
