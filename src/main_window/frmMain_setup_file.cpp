@@ -1,7 +1,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "main_window/frmMain.h"
 #include "monitoring/data_log_file.h"

@@ -9,7 +9,6 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 #include "main_window/frmMain.h"

@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QTreeWidget>
-#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
