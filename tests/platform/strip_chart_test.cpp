@@ -20,15 +20,16 @@ const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kTeal(0, 128, 128), kOrange(255,
 // The combined chart: temperatures and THERM% above, fan speeds below, on a clock we move.
 class StripChartTest : public ::testing::Test {
  protected:
-  explicit StripChartTest(size_t capacity = 4096) : chart(nullptr, capacity) {
-    chart.resize(700, 300);
-    chart.SetPanes({{0.0, 0.475, 0, 100, -55, 127}, {0.525, 1.0, 0, 10000, 0, 15000}});
-    chart.SetPens({{kBlue, 0}, {kRed, 0}, {kTeal, 0}, {kBlue, 1}, {kRed, 1}, {kOrange, 0}});
-    chart.SetLabels({{"Temperature/THERM%", Qt::black, 0.57, 0.08},
-                     {"Local", kBlue, 0.97, 0.11},
-                     {"Remote1", kRed, 0.98, 0.14},
-                     {"Remote2", kTeal, 0.90, 0.18}});
-    chart.SetTimeSource([this] { return now; });
+  explicit StripChartTest(size_t capacity = 4096) : chart(nullptr, capacity) { SetUpChart(chart); }
+  void SetUpChart(StripChart& c) {
+    c.resize(700, 300);
+    c.SetPanes({{0.0, 0.475, 0, 100, -55, 127}, {0.525, 1.0, 0, 10000, 0, 15000}});
+    c.SetPens({{kBlue, 0}, {kRed, 0}, {kTeal, 0}, {kBlue, 1}, {kRed, 1}, {kOrange, 0}});
+    c.SetLabels({{"Temperature/THERM%", Qt::black, 0.57, 0.08},
+                 {"Local", kBlue, 0.97, 0.11},
+                 {"Remote1", kRed, 0.98, 0.14},
+                 {"Remote2", kTeal, 0.90, 0.18}});
+    c.SetTimeSource([this] { return now; });
   }
   // One monitoring tick: every pen gets a point.
   void Tick(double dt = 0.03) {
@@ -190,14 +191,7 @@ TEST_F(StripChartTest, DrawsTracesInTheirOwnColoursWithoutBlending) {
 
 TEST_F(StripChartTest, PaintingTickByTickGivesThePictureOfOnePaint) {
   StripChart fresh;
-  fresh.resize(700, 300);
-  fresh.SetPanes({{0.0, 0.475, 0, 100, -55, 127}, {0.525, 1.0, 0, 10000, 0, 15000}});
-  fresh.SetPens({{kBlue, 0}, {kRed, 0}, {kTeal, 0}, {kBlue, 1}, {kRed, 1}, {kOrange, 0}});
-  fresh.SetLabels({{"Temperature/THERM%", Qt::black, 0.57, 0.08},
-                   {"Local", kBlue, 0.97, 0.11},
-                   {"Remote1", kRed, 0.98, 0.14},
-                   {"Remote2", kTeal, 0.90, 0.18}});
-  fresh.SetTimeSource([this] { return now; });
+  SetUpChart(fresh);
   std::vector<std::vector<double>> fed(6);
   for (int i = 0; i < 3000; ++i) {
     Tick(i % 97 == 0 ? 0.7 : 0.03);  // now and then a late tick
@@ -262,10 +256,6 @@ TEST_F(StripChartTest, ZoomArrowsMoveTheirPaneScaleWithinItsBounds) {
   EXPECT_NO_FATAL_FAILURE(chart.grab());
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(StripChartTest, OnScreenTheUpdatedPartsAddUpToTheWholePicture) {
   chart.show();
   Flush();
@@ -284,7 +274,6 @@ TEST_F(StripChartTest, OnScreenTheUpdatedPartsAddUpToTheWholePicture) {
   EXPECT_EQ(differ, 0);
   chart.hide();
 }
-
 
 // A window that paints its own background, as a tab page's frame does, not in its palette's
 // window colour.

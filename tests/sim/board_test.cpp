@@ -13,17 +13,15 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "support/test_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// Static measurements, no firmware needed.
 sim::BoardOptions Plain(const std::string& chip = "QMT4472") {
-  sim::BoardOptions o;
-  o.chip = chip;
-  o.live = false;
-  o.require_firmware = false;
-  return o;
+  return testing_support::TestRun::StaticBoard(chip);
 }
 
 // A scratch folder per test, removed afterwards.
