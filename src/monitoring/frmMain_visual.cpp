@@ -143,11 +143,9 @@ void frmMain::SetGaugeLimits(int32_t high, int32_t low, bool is_temperature) {
     platform::LinearGauge& gauge = *Limits[0];
     gauge.SetItemIndex(kLowPointer);
     gauge.SetPointerValue(low - 64);
-    const auto m2 = static_cast<float>(gauge.PointerValue());
     gauge.SetItemIndex(kHighPointer);
     gauge.SetPointerValue(high - 64);
-    const auto m3 = static_cast<float>(gauge.PointerValue());
-    SetBands(gauge, m2, m3);
+    UpdateGaugeBands(0);
   } else {
     platform::LinearGauge& gauge = *Limits[2];
     gauge.SetItemIndex(kThermPointer);
@@ -169,7 +167,7 @@ void frmMain::ApplyGaugeLimits(int16_t index) {
     gauge.SetItemIndex(kHighPointer);
     const auto m3 = static_cast<float>(gauge.PointerValue());
     link.WriteRegister(kHighLimit[static_cast<size_t>(channel)], LimitByte(m3 + 64.0));
-    SetBands(gauge, m2, m3);
+    UpdateGaugeBands(0);
   } else if (index == 2) {
     platform::LinearGauge& gauge = *Limits[2];
     gauge.SetItemIndex(kThermPointer);
