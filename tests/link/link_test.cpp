@@ -69,7 +69,7 @@ TEST_F(LinkFixture, RequestArgumentsFollowTheBoardProtocol) {
     int32_t index;
   } writes[] = {
       {"value above 255 is written as 255", 0x22, 300, 255 * 256 + 0x22},
-      {"-1 puts 0xFF in bits 8..15", 0x2B, -1, -256 + 0x2B},
+      {"-1 puts 0xFF in bits 8..15", 0x2B, -1, static_cast<int32_t>(0xFFFFFF2Bu)},
       {"an address above 0xFF is not reduced", 0x100, 5, 5 * 256 + 0x100},
       {"zero", 0x05, 0, 0x05},
       // value * 256 does not fit 32 bits: the low 32 bits of the wide result go out.
@@ -87,7 +87,6 @@ TEST_F(LinkFixture, RequestArgumentsFollowTheBoardProtocol) {
     EXPECT_EQ(call.direction, 0) << c.what;
     EXPECT_EQ(call.length, 0) << c.what;
   }
-  EXPECT_EQ((-256 + 0x2B) & 0xFFFF, 0xFF2B);
 
   board.calls.clear();
   board.answer = {0x72};
