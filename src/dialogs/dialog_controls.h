@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <string>
 
 #include "platform/convert.h"
+#include "platform/user_interface.h"
 
 class QLabel;
 
@@ -25,6 +27,13 @@ QComboBox* MakeTypedCombo(QWidget* parent, const QString& name, const QStringLis
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text);
 // Spin buttons bound to a box.
 platform::UpDown* MakeSpin(QWidget* parent, QLineEdit* buddy, int low, int high, int step);
+
+// A click runs the dialog's handler; nothing escapes into the event loop.
+template <class Dialog>
+void OnClick(QPushButton* button, Dialog* dialog, void (Dialog::*handler)()) {
+  QObject::connect(button, &QPushButton::clicked, dialog,
+                   [dialog, handler] { platform::RunHandler([&] { (dialog->*handler)(); }); });
+}
 
 inline bool Ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
 inline void SetTicked(QCheckBox* box, bool on) { box->setCheckState(on ? Qt::Checked : Qt::Unchecked); }

@@ -161,9 +161,9 @@ void frmAutoControl::ConnectHandlers() {
   });
   connect(txtTLookUp, &QLineEdit::textChanged, this, [this] { RunHandler([&] { txtTLookUp_Change(); }); });
   connect(txtRPMLookup, &QLineEdit::textChanged, this, [this] { RunHandler([&] { txtRPMLookup_Change(); }); });
-  connect(cmdOK, &QPushButton::clicked, this, [this] { RunHandler([&] { cmdOK_Click(); }); });
-  connect(cmdApply, &QPushButton::clicked, this, [this] { RunHandler([&] { cmdApply_Click(); }); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { RunHandler([&] { cmdCancel_Click(); }); });
+  dialog::OnClick(cmdOK, this, &frmAutoControl::cmdOK_Click);
+  dialog::OnClick(cmdApply, this, &frmAutoControl::cmdApply_Click);
+  dialog::OnClick(cmdCancel, this, &frmAutoControl::cmdCancel_Click);
   connect(pctGraph, &platform::PictureBox::MouseDown, this, [this](int button, int shift, float x, float y) {
     RunHandler([&] { pctGraph_MouseDown(button, shift, x, y); });
   });

@@ -220,9 +220,9 @@ void frmConfig::BuildLayout() {
 
 void frmConfig::ConnectHandlers() {
   using platform::RunHandler;
-  connect(cmdOK, &QPushButton::clicked, this, [this] { RunHandler([&] { cmdOK_Click(); }); });
-  connect(cmdApply, &QPushButton::clicked, this, [this] { RunHandler([&] { cmdApply_Click(); }); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { RunHandler([&] { cmdCancel_Click(); }); });
+  dialog::OnClick(cmdOK, this, &frmConfig::cmdOK_Click);
+  dialog::OnClick(cmdApply, this, &frmConfig::cmdApply_Click);
+  dialog::OnClick(cmdCancel, this, &frmConfig::cmdCancel_Click);
   connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) { RunHandler([&] { SSTab1_Click(0); }); });
   connect(SSTab1, &QTabWidget::tabBarDoubleClicked, this, [this](int) { RunHandler([&] { SSTab1_FocusSweep(); }); });
 }

@@ -47,8 +47,8 @@ frmHeaters::frmHeaters(Run& run) : run_(run) {
   setObjectName("frmHeaters");
   setWindowTitle("Heaters");
   BuildLayout();
-  connect(cmdApply, &QPushButton::clicked, this, [this] { platform::RunHandler([&] { cmdApply_Click(); }); });
-  connect(cmdClose, &QPushButton::clicked, this, [this] { platform::RunHandler([&] { cmdClose_Click(); }); });
+  dialog::OnClick(cmdApply, this, &frmHeaters::cmdApply_Click);
+  dialog::OnClick(cmdClose, this, &frmHeaters::cmdClose_Click);
   run_.platform.windows.Register(this);
   platform::RunHandler([&] { Form_Load(); });
 }

@@ -70,16 +70,12 @@ frmLookup::frmLookup(Run& run) : run_(run) {
   setObjectName("frmLookup");
   setWindowTitle("Set Lookup Points");
   BuildLayout();
-  auto on_click = [this](QPushButton* button, void (frmLookup::*handler)()) {
-    connect(button, &QPushButton::clicked, this,
-            [this, handler] { platform::RunHandler([&] { (this->*handler)(); }); });
-  };
-  on_click(cmdOK, &frmLookup::cmdOK_Click);
-  on_click(cmdApply, &frmLookup::cmdApply_Click);
-  on_click(cmdCancel, &frmLookup::cmdCancel_Click);
-  on_click(cmdTestData, &frmLookup::cmdTestData_Click);
-  on_click(cmdSaveLUT, &frmLookup::cmdSaveLUT_Click);
-  on_click(cmdLoadLUT, &frmLookup::cmdLoadLUT_Click);
+  dialog::OnClick(cmdOK, this, &frmLookup::cmdOK_Click);
+  dialog::OnClick(cmdApply, this, &frmLookup::cmdApply_Click);
+  dialog::OnClick(cmdCancel, this, &frmLookup::cmdCancel_Click);
+  dialog::OnClick(cmdTestData, this, &frmLookup::cmdTestData_Click);
+  dialog::OnClick(cmdSaveLUT, this, &frmLookup::cmdSaveLUT_Click);
+  dialog::OnClick(cmdLoadLUT, this, &frmLookup::cmdLoadLUT_Click);
   run_.platform.windows.Register(this);
   platform::RunHandler([&] { Form_Load(); });
 }

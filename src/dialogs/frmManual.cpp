@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "dialogs/dialog_controls.h"
 #include "main_window/dialog_opener.h"
 #include "main_window/frmMain.h"
 #include "platform/convert.h"
@@ -47,7 +48,7 @@ frmManual::frmManual(Run& run) : run_(run) {
     connect(sldFan[static_cast<size_t>(i)], &platform::GSlider::Change, this,
             [this, i] { platform::RunHandler([&] { sldFan_Change(i); }); });
   }
-  connect(cmdClose, &QPushButton::clicked, this, [this] { platform::RunHandler([&] { cmdClose_Click(); }); });
+  dialog::OnClick(cmdClose, this, &frmManual::cmdClose_Click);
   run_.platform.windows.Register(this);
   platform::RunHandler([&] { Form_Load(); });
 }

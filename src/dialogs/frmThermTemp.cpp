@@ -68,8 +68,8 @@ frmThermTemp::frmThermTemp(Run& run) : run_(run) {
   setObjectName("frmThermTemp");
   setWindowTitle("THERM Temperature");
   BuildLayout();
-  connect(cmdOK, &QPushButton::clicked, this, [this] { platform::RunHandler([&] { cmdOK_Click(); }); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { platform::RunHandler([&] { cmdCancel_Click(); }); });
+  dialog::OnClick(cmdOK, this, &frmThermTemp::cmdOK_Click);
+  dialog::OnClick(cmdCancel, this, &frmThermTemp::cmdCancel_Click);
   run_.platform.windows.Register(this);
   platform::RunHandler([&] { Form_Load(); });
 }

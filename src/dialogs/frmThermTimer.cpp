@@ -50,8 +50,8 @@ frmThermTimer::frmThermTimer(Run& run) : run_(run) {
   setObjectName("frmThermTimer");
   setWindowTitle("THERM Timer");
   BuildLayout();
-  connect(cmdOK, &QPushButton::clicked, this, [this] { platform::RunHandler([&] { cmdOK_Click(); }); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { platform::RunHandler([&] { cmdCancel_Click(); }); });
+  dialog::OnClick(cmdOK, this, &frmThermTimer::cmdOK_Click);
+  dialog::OnClick(cmdCancel, this, &frmThermTimer::cmdCancel_Click);
   connect(txtLimit, &QLineEdit::textChanged, this, [this] { platform::RunHandler([&] { txtLimit_Change(); }); });
   run_.platform.windows.Register(this);
   platform::RunHandler([&] { Form_Load(); });
