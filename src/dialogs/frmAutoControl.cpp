@@ -286,12 +286,7 @@ void frmAutoControl::cmdApply_Click() {
     link.WriteRegister(kSourceRegister, FanSourceCode(Text(cmbControl[1])) * 4 + FanSourceCode(Text(cmbControl[0])));
   }
   if (IsQMT4471()) {
-    const std::string text = Text(cmbSource71);
-    int32_t code = 0;
-    if (text == "Local") code = 0;
-    else if (text == "Remote") code = 1;
-    else if (text == "Full Speed") code = 3;
-    link.WriteRegister(kSourceRegister, code);
+    link.WriteRegister(kSourceRegister, SingleFanSourceCode(Text(cmbSource71)));
   }
 
   // The boxes show what the selected point now holds; a box whose text changes redraws.

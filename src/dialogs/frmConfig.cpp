@@ -319,9 +319,7 @@ bool frmConfig::Apply() {
   link.WriteRegister(0x3B, SetRampRate(Text(cmbRamp[1])) * 16 + SetRampRate(Text(cmbRamp[0])));
 
   if (IsQMT4471()) {
-    static constexpr int32_t kSource71Code[3] = {0, 1, 3};
-    const qsizetype k = kSource71Items.indexOf(cmbSource71->currentText());
-    link.WriteRegister(0x07, k < 0 ? 0 : kSource71Code[k]);
+    link.WriteRegister(0x07, SingleFanSourceCode(Text(cmbSource71)));
   } else {
     link.WriteRegister(0x07, FanSourceCode(Text(cmbSource[1])) * 4 + FanSourceCode(Text(cmbSource[0])));
   }

@@ -43,4 +43,11 @@ int32_t FanSourceCode(std::string_view text) {
   return 0;
 }
 
+int32_t SingleFanSourceCode(std::string_view text) {
+  if (text == "Local") return 0;
+  if (text == "Remote") return 1;
+  if (text == "Full Speed") return 3;
+  return 0;
+}
+
 }  // namespace qmt

@@ -18,5 +18,7 @@ void WriteFanRPM(Link& link, int32_t high, int32_t rpm);
 bool IsLinearMode(Link& link);
 // "Local" 0, "Remote1" 1, "Remote2" 2, "Full Speed" 3, anything else 0; exact comparison.
 int32_t FanSourceCode(std::string_view text);
+// The one-fan chip's list: "Local" 0, "Remote" 1, "Full Speed" 3, anything else 0; exact comparison.
+int32_t SingleFanSourceCode(std::string_view text);
 
 }  // namespace qmt

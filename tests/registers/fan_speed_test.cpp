@@ -125,4 +125,15 @@ TEST(FanSourceCode, MatchesTheFourSourcesExactly) {
   for (const Case& c : cases) EXPECT_EQ(qmt::FanSourceCode(c.text), c.code) << '"' << c.text << '"';
 }
 
+TEST(SingleFanSourceCode, MatchesTheThreeSourcesExactly) {
+  struct Case {
+    const char* text;
+    int32_t code;
+  } cases[] = {
+      {"Local", 0},   {"Remote", 1},  {"Full Speed", 3}, {"", 0},          {"remote", 0},
+      {"Remote1", 0}, {"Remote2", 0}, {"Remote ", 0},    {"Full speed", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qmt::SingleFanSourceCode(c.text), c.code) << '"' << c.text << '"';
+}
+
 }  // namespace
