@@ -1,5 +1,7 @@
 #include "link/link.h"
 
+#include <algorithm>
+
 #include "platform/smbus.h"
 
 namespace qmt {
@@ -95,8 +97,8 @@ bool Link::CopyPathToBytes(const std::string& path) {
   // single-byte code page a folder with an accented letter would name a missing file. A path
   // that cannot be handed over whole is refused rather than cut.
   if (path.size() > kFirmwarePathChars || path.find('\0') != std::string::npos) return false;
-  for (size_t i = 0; i < path.size(); ++i) FirmwarePathZ[i] = static_cast<uint8_t>(path[i]);
-  FirmwarePathZ[path.size()] = 0;
+  // The fill above left the terminating 0 byte.
+  std::copy(path.begin(), path.end(), FirmwarePathZ.begin());
   return true;
 }
 
