@@ -62,6 +62,21 @@ double ScaleStep(double span, int pixels, int text_height) {
   return NiceStep(span * gap / std::max(1, pixels));
 }
 
+// Calls line(value, step, y) for each round value of the pane's shown scale, from the bottom
+// up; y is the row of the value within the rectangle r.
+template <class F>
+void ForEachScaleLine(const StripChart::Pane& pn, const QRect& r, int text_height, F&& line) {
+  const double span = pn.shown_max - pn.shown_min;
+  if (r.height() < 2 || !(span > 0) || !std::isfinite(span)) return;
+  const double step = ScaleStep(span, r.height(), text_height);
+  const double first = std::ceil(pn.shown_min / step - 1e-9) * step;
+  for (int i = 0; i < 1000; ++i) {
+    const double v = first + i * step;
+    if (v > pn.shown_max + step * 1e-9) break;
+    line(v, step, r.bottom() - static_cast<int>(std::lround((v - pn.shown_min) / span * (r.height() - 1))));
+  }
+}
+
 }  // namespace
 
 StripChart::StripChart(QWidget* parent, size_t capacity)
@@ -246,6 +261,12 @@ int64_t StripChart::Column(double t) const {
   return static_cast<int64_t>(std::floor(t * CurrentLayout().pixels_per_second));
 }
 
+double StripChart::FirstTimeLine(const Layout& l, int64_t column) const {
+  // Time labels fall on round times of day, not of the continuous time line.
+  const double t = static_cast<double>(column) / l.pixels_per_second;
+  return time_offset_ + std::ceil((t - time_offset_) / l.time_step) * l.time_step;
+}
+
 int64_t StripChart::RightColumn(double t) const {
   // The picture moves on a few columns at a time, a few times a second.
   const int64_t step = CurrentLayout().scroll_step;
@@ -371,26 +392,14 @@ void StripChart::RenderTraces(const Layout& l) {
 
 void StripChart::DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t left_col,
                               int x_from, int x_to) const {
-  const Pane& pn = panes_[pane];
   const QRect r = l.panes[pane].translated(-l.plot.topLeft());
   p.setPen(kGrid);
-  const double span = pn.shown_max - pn.shown_min;
-  if (span > 0 && std::isfinite(span)) {
-    const double step = ScaleStep(span, r.height(), l.text_height);
-    const double first = std::ceil(pn.shown_min / step - 1e-9) * step;
-    for (int i = 0; i < 1000; ++i) {
-      const double v = first + i * step;
-      if (v > pn.shown_max + step * 1e-9) break;
-      const int y = r.bottom() - static_cast<int>(std::lround((v - pn.shown_min) / span * (r.height() - 1)));
-      if (y > r.top() && y < r.bottom()) p.drawLine(x_from, y, x_to - 1, y);
-    }
-  }
-  const double pps = l.pixels_per_second;
-  if (pps <= 0) return;
-  const double step = l.time_step;
-  const double t0 = static_cast<double>(left_col + x_from) / pps;
-  double g = time_offset_ + std::ceil((t0 - time_offset_) / step) * step;
-  for (int i = 0; i < 10000; ++i, g += step) {
+  ForEachScaleLine(panes_[pane], r, l.text_height, [&](double, double, int y) {
+    if (y > r.top() && y < r.bottom()) p.drawLine(x_from, y, x_to - 1, y);
+  });
+  if (l.pixels_per_second <= 0) return;
+  double g = FirstTimeLine(l, left_col + x_from);
+  for (int i = 0; i < 10000; ++i, g += l.time_step) {
     const int64_t x = Column(g) - left_col;
     if (x >= x_to) break;
     if (x >= x_from) p.drawLine(static_cast<int>(x), r.top(), static_cast<int>(x), r.bottom());
@@ -491,27 +500,18 @@ void StripChart::RenderScale(const Layout& l) {
   // (where two panes meet) is left out.
   std::vector<QRect> drawn;
   for (size_t k = 0; k < panes_.size() && k < l.panes.size(); ++k) {
-    const Pane& pn = panes_[k];
-    const QRect& r = l.panes[k];
-    const double span = pn.shown_max - pn.shown_min;
-    if (r.height() < 2 || !(span > 0) || !std::isfinite(span)) continue;
-    const double step = ScaleStep(span, r.height(), l.text_height);
-    const double first = std::ceil(pn.shown_min / step - 1e-9) * step;
-    for (int i = 0; i < 1000; ++i) {
-      const double v = first + i * step;
-      if (v > pn.shown_max + step * 1e-9) break;
-      const int y = r.bottom() - static_cast<int>(std::lround((v - pn.shown_min) / span * (r.height() - 1)));
+    ForEachScaleLine(panes_[k], l.panes[k], l.text_height, [&](double v, double step, int y) {
       p.setPen(kFrame);
       p.drawLine(plot.left() - 1 - kTickLength, y, plot.left() - 2, y);
       const QStaticText& number = Text(ScaleNumber(v, step), font());
       const QSize size = number.size().toSize();
       const QRect box(l.numbers_right - size.width(), y - l.text_height / 2, size.width(), l.text_height);
       if (std::any_of(drawn.begin(), drawn.end(), [&](const QRect& d) { return d.intersects(box); }))
-        continue;
+        return;
       drawn.push_back(box);
       p.setPen(text);
       p.drawStaticText(box.topLeft(), number);
-    }
+    });
   }
   // The zoom arrows: a small up-and-down arrow at each pane's top and bottom edge.
   for (size_t k = 0; k < l.panes.size(); ++k) {
@@ -576,12 +576,9 @@ void StripChart::paintEvent(QPaintEvent* event) {
     // Time labels under the vertical grid lines.
     const int64_t right = image_right_col_;
     const int64_t left = right - plot.width() + 1;
-    const double pps = l.pixels_per_second;
-    const double step = l.time_step;
-    const double t0 = static_cast<double>(left) / pps;
-    double g = time_offset_ + std::ceil((t0 - time_offset_) / step) * step;
+    double g = FirstTimeLine(l, left);
     const int y = plot.bottom() + 1;
-    for (int i = 0; i < 10000; ++i, g += step) {
+    for (int i = 0; i < 10000; ++i, g += l.time_step) {
       const int64_t col = Column(g);
       if (col > right) break;
       const int x = plot.left() + static_cast<int>(col - left);

@@ -124,6 +124,8 @@ class StripChart : public QWidget {
   int64_t Column(double t) const;
   double RightTime() const;
   int64_t RightColumn(double t) const;  // the column at the plot's right edge
+  // The time of the first vertical grid line at or right of the column.
+  double FirstTimeLine(const Layout& l, int64_t column) const;
   void RenderTraces(const Layout& l);
   void RenderScale(const Layout& l);
   // Draws columns from_col..to_col, column c at x = c - left_col.
