@@ -8,8 +8,8 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
-#include <vector>
 
+#include "monitoring/chart_design.h"
 #include "platform/ui/strip_chart.h"
 
 namespace {
@@ -17,56 +17,44 @@ namespace {
 using platform::StripChart;
 
 constexpr double kPeriod = 0.030;
-const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kTeal(0, 128, 128), kOrange(255, 128, 0);
 
-std::unique_ptr<StripChart> CombinedChart(double* now, QSize size) {
-  auto c = std::make_unique<StripChart>();
-  c->resize(size);
-  c->SetPanes({{0.0, 0.475, 0, 100, -55, 127}, {0.525, 1.0, 0, 10000, 0, 15000}});
-  c->SetPens({{kBlue, 0}, {kRed, 0}, {kTeal, 0}, {kBlue, 1}, {kRed, 1}, {kOrange, 0}});
-  c->SetLabels({{"Temperature/THERM%", Qt::black, 0.57, 0.08}, {"Local", kBlue, 0.97, 0.11},
-                {"Remote1", kRed, 0.98, 0.14}, {"Remote2", kTeal, 0.90, 0.18},
-                {"Fan Speed", Qt::black, 0.65, 0.54}, {"Fan1", kBlue, 0.93, 0.56},
-                {"Fan2", kRed, 0.93, 0.60}, {"THERM%", kOrange, 0.90, 0.22}});
-  c->SetTimeSource([now] { return *now; });
-  return c;
-}
+// One window's three charts as the program designs them; the combined one is the one shown.
+struct WindowCharts {
+  StripChart temp_fan, fan, temp;
 
-std::unique_ptr<StripChart> SingleChart(double* now, int pens) {
-  auto c = std::make_unique<StripChart>();
-  c->resize(700, 300);
-  c->SetPens(std::vector<StripChart::Pen>(static_cast<size_t>(pens), {kBlue, 0}));
-  c->SetTimeSource([now] { return *now; });
-  return c;
-}
+  WindowCharts(double* now, QSize shown_size, qmt::ChartWindow window) {
+    qmt::DesignStripCharts(temp_fan, fan, temp, window);
+    temp_fan.resize(shown_size);
+    fan.resize(700, 300);
+    temp.resize(700, 300);
+    for (StripChart* c : {&temp_fan, &fan, &temp}) c->SetTimeSource([now] { return *now; });
+  }
+};
 
 // Both windows: a visible combined chart and the hidden temperature and fan charts each.
 struct Charts {
   double now = 12 * 3600.0;
   long tick = 0;
-  std::array<std::unique_ptr<StripChart>, 2> combined;
-  std::vector<std::unique_ptr<StripChart>> hidden;
+  std::array<std::unique_ptr<WindowCharts>, 2> windows;
+  std::array<StripChart*, 2> combined{};
 
   explicit Charts(QSize main_size, QSize big_size) {
-    combined[0] = CombinedChart(&now, main_size);
-    combined[1] = CombinedChart(&now, big_size);
-    for (int window = 0; window < 2; ++window) {
-      hidden.push_back(SingleChart(&now, 4));
-      hidden.push_back(SingleChart(&now, 2));
-    }
+    windows[0] = std::make_unique<WindowCharts>(&now, main_size, qmt::ChartWindow::Main);
+    windows[1] = std::make_unique<WindowCharts>(&now, big_size, qmt::ChartWindow::BigGraph);
+    combined = {&windows[0]->temp_fan, &windows[1]->temp_fan};
     for (size_t i = 0; i < combined[0]->capacity(); ++i) Tick();
   }
   void Tick() {
     now += kPeriod;
     ++tick;
     const double s = tick * 0.01;
-    const double r[6] = {30 + 10 * std::sin(s), 45 + 15 * std::sin(s * 1.3), 50 + 5 * std::cos(s),
-                         4000 + 1500 * std::sin(s * 0.7), 5000 + 1000 * std::cos(s * 0.9),
-                         40 + 20 * std::sin(s * 2)};
-    for (auto& c : combined)
-      for (int16_t pen = 0; pen < 6; ++pen) c->AddValue(pen, r[pen]);
-    for (size_t i = 0; i < hidden.size(); ++i)
-      for (int16_t pen = 0; pen < (i % 2 == 0 ? 4 : 2); ++pen) hidden[i]->AddValue(pen, r[pen]);
+    const std::array<float, 6> r{static_cast<float>(30 + 10 * std::sin(s)),
+                                 static_cast<float>(45 + 15 * std::sin(s * 1.3)),
+                                 static_cast<float>(50 + 5 * std::cos(s)),
+                                 static_cast<float>(4000 + 1500 * std::sin(s * 0.7)),
+                                 static_cast<float>(5000 + 1000 * std::cos(s * 0.9)),
+                                 static_cast<float>(40 + 20 * std::sin(s * 2))};
+    for (auto& w : windows) qmt::FeedStripCharts(w->temp_fan, w->fan, w->temp, r, "QMT4472");
   }
 };
 
