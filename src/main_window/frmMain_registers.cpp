@@ -51,7 +51,19 @@ void Refuse(platform::UserInterface& ui, const char* text) {
   ui.MessageBox(text, platform::MsgIcon::Exclamation, platform::MsgButtons::Ok, "");
 }
 
-void ShowValue(frmMain& window, int32_t value) {
+// Shows a register, known or not, and reads its value: description, "3Dh" in the caption and
+// the address box, one label a bit, then the value in both bases and in the cells.
+void ShowRegister(frmMain& window, Link& link, const QString& description, int32_t address,
+                  const QStringList& labels) {
+  window.lblRegDescription->setText(description);
+  const QString text = ToQ(platform::HexText(address) + "h");
+  window.lblCurrentAddr->setText(text);
+  SetBoxText(window.txtReadAddr, text);
+  for (size_t j = 0; j < window.lblInfo.size(); ++j) {
+    const auto at = static_cast<qsizetype>(j);
+    window.lblInfo[j]->setText(at < labels.size() ? labels[at] : QString());
+  }
+  const int32_t value = link.ReadRegister(address);
   window.lblDecVal->setText(ToQ(platform::DecimalText(static_cast<double>(value))));
   window.lblHexVal->setText(ToQ(platform::HexText(value)));
   window.ShowBits(value);
@@ -66,15 +78,8 @@ void frmMain::SetUpRegTree() {
 
 void frmMain::DisplayRegister(int16_t slot) {
   const RegEntry& entry = run_.regs.RegMap.at(static_cast<size_t>(slot));
-  lblRegDescription->setText(ToQ(entry.Description));
-  const QString address = ToQ(platform::HexText(entry.Address) + "h");
-  lblCurrentAddr->setText(address);
-  SetBoxText(txtReadAddr, address);
-  const QStringList labels = ToQ(entry.BitNames).split(':');
-  for (size_t j = 0; j < lblInfo.size(); ++j)
-    lblInfo[j]->setText(static_cast<qsizetype>(j) < labels.size() ? labels[static_cast<qsizetype>(j)]
-                                                                   : QString());
-  ShowValue(*this, run_.link.ReadRegister(entry.Address));
+  ShowRegister(*this, run_.link, ToQ(entry.Description), entry.Address,
+               ToQ(entry.BitNames).split(':'));
 }
 
 void frmMain::ShowBits(int32_t value) {
@@ -97,13 +102,8 @@ void frmMain::cmdRead_Click() {
     DisplayRegister(static_cast<int16_t>(*slot));
     return;
   }
-  lblRegDescription->setText("Unknown");
-  const QString text = ToQ(platform::HexText(*address) + "h");
-  lblCurrentAddr->setText(text);
-  SetBoxText(txtReadAddr, text);
-  for (size_t j = 0; j < lblInfo.size(); ++j)
-    lblInfo[j]->setText(ToQ(platform::DecimalText(static_cast<double>(7 - static_cast<int>(j)))));
-  ShowValue(*this, run_.link.ReadRegister(*address));
+  // An address the catalogue does not hold: its bits are named by their numbers.
+  ShowRegister(*this, run_.link, "Unknown", *address, {"7", "6", "5", "4", "3", "2", "1", "0"});
 }
 
 void frmMain::cmdWrite_Click() {
