@@ -182,11 +182,9 @@ void frmAutoControl::DrawGrid() {
   const double W = pctGraph->ScaleWidth();
   const double H = pctGraph->ScaleHeight();
   pctGraph->SetDrawWidth(1);
-  const auto present = [](const auto& labels) {
-    return static_cast<int>(std::count_if(labels.begin(), labels.end(), [](const QLabel* l) { return l != nullptr; }));
-  };
-  for (int i = 1; i <= present(lblTemp) - 1; ++i) pctGraph->Line(TempX(10 * i), 0, TempX(10 * i), H);
-  for (int i = 1; i <= present(lblRPM) - 1; ++i) {
+  // A grid line at every axis label but the zero one: lblTemp 1..15, lblRPM 2..11.
+  for (int i = 1; i < static_cast<int>(lblTemp.size()); ++i) pctGraph->Line(TempX(10 * i), 0, TempX(10 * i), H);
+  for (int i = 1; i <= 10; ++i) {
     const float v = float(i) * run_.dialogs.RPMRange / 10.0f;
     pctGraph->Line(0, RPMY(v), W, RPMY(v));
   }
