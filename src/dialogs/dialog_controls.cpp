@@ -1,6 +1,7 @@
 #include "dialogs/dialog_controls.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include "platform/ui/up_down.h"
@@ -31,6 +32,14 @@ platform::UpDown* MakeSpin(QWidget* parent, QLineEdit* buddy, int low, int high,
   spin->SetRange(low, high);
   spin->SetIncrement(step);
   return spin;
+}
+
+QHBoxLayout* Spun(QLineEdit* box, platform::UpDown* spin) {
+  auto* pair = new QHBoxLayout;
+  pair->setSpacing(0);
+  pair->addWidget(box);
+  pair->addWidget(spin);
+  return pair;
 }
 
 }  // namespace qmt::dialog

@@ -12,6 +12,7 @@
 #include "platform/convert.h"
 #include "platform/user_interface.h"
 
+class QHBoxLayout;
 class QLabel;
 
 namespace platform {
@@ -27,6 +28,8 @@ QComboBox* MakeTypedCombo(QWidget* parent, const QString& name, const QStringLis
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text);
 // Spin buttons bound to a box.
 platform::UpDown* MakeSpin(QWidget* parent, QLineEdit* buddy, int low, int high, int step);
+// A box with its spin buttons close at its right, for a grid cell.
+QHBoxLayout* Spun(QLineEdit* box, platform::UpDown* spin);
 
 // A click runs the dialog's handler; nothing escapes into the event loop.
 template <class Dialog>

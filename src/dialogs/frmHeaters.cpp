@@ -89,11 +89,7 @@ void frmHeaters::BuildLayout() {
     grid->setColumnStretch(0, 1);
     auto row = [&](int r, QLabel* label, QLineEdit* box, platform::UpDown* spin) {
       grid->addWidget(label, r, 0);
-      auto* field = new QHBoxLayout;
-      field->setSpacing(0);
-      field->addWidget(box);
-      field->addWidget(spin);
-      grid->addLayout(field, r, 1);
+      grid->addLayout(dialog::Spun(box, spin), r, 1);
     };
     row(0, Label1[h], txtPWM[h], pwm_spin[h]);
     grid->addWidget(chkSWControl[h], 1, 0, 1, 2);

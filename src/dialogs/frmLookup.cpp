@@ -97,14 +97,6 @@ void frmLookup::BuildLayout() {
   grid->setVerticalSpacing(4);
   grid->addWidget(Label1, 0, 1);
   grid->addWidget(Label2, 0, 2);
-  // A box with its spin buttons close at its right.
-  auto spun = [](QLineEdit* box, platform::UpDown* spin) {
-    auto* pair = new QHBoxLayout;
-    pair->setSpacing(0);
-    pair->addWidget(box);
-    pair->addWidget(spin);
-    return pair;
-  };
   auto make_spin = [this](platform::UpDown** slot, QLineEdit* box, int number, int maximum, int step) {
     *slot = dialog::MakeSpin(Frame1, box, 0, maximum, step);
     (*slot)->setObjectName(QString("UpDown%1").arg(number));
@@ -122,8 +114,8 @@ void frmLookup::BuildLayout() {
     platform::UpDown* temp_spin = make_spin(temp_spins[i], txtTemp[i], row, 140, 1);
     platform::UpDown* rpm_spin = make_spin(rpm_spins[i], txtRPM[i], row + 8, 15000, 50);
     grid->addWidget(Label3[i], row, 0);
-    grid->addLayout(spun(txtTemp[i], temp_spin), row, 1);
-    grid->addLayout(spun(txtRPM[i], rpm_spin), row, 2);
+    grid->addLayout(dialog::Spun(txtTemp[i], temp_spin), row, 1);
+    grid->addLayout(dialog::Spun(txtRPM[i], rpm_spin), row, 2);
   }
 
   cmdTestData = new QPushButton("Generate Test Points", Frame1);
