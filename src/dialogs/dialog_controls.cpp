@@ -42,4 +42,11 @@ QHBoxLayout* Spun(QLineEdit* box, platform::UpDown* spin) {
   return pair;
 }
 
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  for (QPushButton* button : buttons) row->addWidget(button);
+  return row;
+}
+
 }  // namespace qmt::dialog

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "platform/convert.h"
@@ -30,6 +31,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text);
 platform::UpDown* MakeSpin(QWidget* parent, QLineEdit* buddy, int low, int high, int step);
 // A box with its spin buttons close at its right, for a grid cell.
 QHBoxLayout* Spun(QLineEdit* box, platform::UpDown* spin);
+// The dialog's buttons in a row at its right.
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 
 // A click runs the dialog's handler; nothing escapes into the event loop.
 template <class Dialog>

@@ -206,11 +206,7 @@ void frmConfig::BuildLayout() {
   cmdApply->setObjectName("cmdApply");
   cmdCancel = new QPushButton("Cancel", this);
   cmdCancel->setObjectName("cmdCancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdApply);
-  buttons->addWidget(cmdCancel);
+  QHBoxLayout* buttons = dialog::ButtonRow({cmdOK, cmdApply, cmdCancel});
 
   auto* root = new QVBoxLayout(this);
   root->setSizeConstraint(QLayout::SetFixedSize);

@@ -117,10 +117,7 @@ void frmHeaters::BuildLayout() {
 
   cmdApply = new QPushButton("Apply", this);
   cmdClose = new QPushButton("Close", this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdApply);
-  buttons->addWidget(cmdClose);
+  QHBoxLayout* buttons = dialog::ButtonRow({cmdApply, cmdClose});
 
   auto* heaters = new QHBoxLayout;
   heaters->addWidget(Frame1);

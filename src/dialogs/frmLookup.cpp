@@ -141,9 +141,7 @@ void frmLookup::BuildLayout() {
   cmdApply->setObjectName("cmdApply");
   cmdCancel = new QPushButton("Cancel", this);
   cmdCancel->setObjectName("cmdCancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (QPushButton* b : {cmdOK, cmdApply, cmdCancel}) buttons->addWidget(b);
+  QHBoxLayout* buttons = dialog::ButtonRow({cmdOK, cmdApply, cmdCancel});
 
   auto* root = new QVBoxLayout(this);
   root->addWidget(Frame1);

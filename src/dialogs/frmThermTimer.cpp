@@ -91,10 +91,7 @@ void frmThermTimer::BuildLayout() {
 
   cmdOK = new QPushButton("OK", this);
   cmdCancel = new QPushButton("Cancel", this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
+  QHBoxLayout* buttons = dialog::ButtonRow({cmdOK, cmdCancel});
 
   auto* root = new QVBoxLayout(this);
   root->addWidget(Frame1);
