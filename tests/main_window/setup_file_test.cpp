@@ -8,9 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "main_window/frmMain.h"
+#include "monitoring/monitor_fixture.h"
 #include "platform/user_interface.h"
-#include "support/test_run.h"
 
 namespace {
 
@@ -25,17 +24,10 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// A main window on the static board, with the chip's catalogue, linked over USB, empty trace.
-struct SetupRun {
-  explicit SetupRun(const std::string& chip = "QMT4472") : t(testing_support::TestRun::StaticBoard(chip)) {
-    qmt::Link& link = t.run->link;
-    link.Interface = qmt::kUSB;
-    link.USBDeviceAddr = 0x50;
-    link.DeviceType = chip;
+// The monitoring tests' main window over USB, with the chip's catalogue as the hand-over fills it.
+struct SetupRun : monitoring_test::MonitorRun {
+  explicit SetupRun(const std::string& chip = "QMT4472") : MonitorRun(chip) {
     t.run->regs.SetUpRegMap(chip);
-    w = new qmt::frmMain(*t.run, false);
-    t.run->main_window = w;
-    t.board->ClearTrace();
   }
 
   std::string Save() {
@@ -54,8 +46,6 @@ struct SetupRun {
     return out;
   }
 
-  testing_support::TestRun t;
-  qmt::frmMain* w = nullptr;
   QTemporaryDir dir;
 };
 
