@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <memory>
 
@@ -32,12 +31,7 @@ struct TickRig {
   TickRig() {
     run = std::make_unique<qmt::Run>(qmt::Platform{
         clock, board, ui,
-        [this] {
-          auto t = std::make_unique<platform::ManualTimer>();
-          timer = t.get();
-          return t;
-        },
-        windows, "."});
+        [] { return std::make_unique<platform::ManualTimer>(); }, windows, "."});
     qmt::Link& link = run->link;
     link.Interface = qmt::kUSB;
     link.USBDeviceAddr = 0x50;
