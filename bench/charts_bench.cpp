@@ -5,10 +5,9 @@
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <ctime>
 #include <memory>
 
+#include "bench_support.h"
 #include "main_window/frmMain.h"
 #include "monitoring/frmBigGraph.h"
 #include "monitoring/monitor_fixture.h"
@@ -48,23 +47,10 @@ struct ChartsSetup {
   void Tick() {
     now += kTick;
     ++tick;
-    std::array<float, 6>& r = m.mon().Readings;
-    const double phase = tick * 0.01;
-    r[0] = static_cast<float>(30 + 10 * std::sin(phase));
-    r[1] = static_cast<float>(45 + 15 * std::sin(phase * 1.3));
-    r[2] = static_cast<float>(50 + 5 * std::cos(phase));
-    r[3] = static_cast<float>(4000 + 1500 * std::sin(phase * 0.7));
-    r[4] = static_cast<float>(5000 + 1000 * std::cos(phase * 0.9));
-    r[5] = static_cast<float>(40 + 20 * std::sin(phase * 2));
+    m.mon().Readings = bench::MovingReadings(tick);
     m.w->UpdateStripCharts();
   }
 };
-
-double ProcessCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // CPU time per tick as a share of one core at the 30 ms period, in percent.
 void ReportCoreShare(benchmark::State& state, double cpu_seconds) {
@@ -79,7 +65,7 @@ void BM_StripChartTickAndPaint(benchmark::State& state) {
   ChartsSetup s;
   QImage main_image(s.m.w->stpTempFan->size(), QImage::Format_ARGB32_Premultiplied);
   QImage big_image(s.big->stpTempFan->size(), QImage::Format_ARGB32_Premultiplied);
-  const double start = ProcessCpuSeconds();
+  const double start = bench::ProcessCpuSeconds();
   for (auto _ : state) {
     s.Tick();
     s.m.w->stpTempFan->render(&main_image);
@@ -87,7 +73,7 @@ void BM_StripChartTickAndPaint(benchmark::State& state) {
     benchmark::DoNotOptimize(main_image.constBits());
     benchmark::DoNotOptimize(big_image.constBits());
   }
-  ReportCoreShare(state, ProcessCpuSeconds() - start);
+  ReportCoreShare(state, bench::ProcessCpuSeconds() - start);
   state.counters["main_w"] = main_image.width();
   state.counters["main_h"] = main_image.height();
   state.counters["big_w"] = big_image.width();
@@ -97,9 +83,9 @@ BENCHMARK(BM_StripChartTickAndPaint)->Arg(1)->Arg(0)->MeasureProcessCPUTime()->U
 
 void BM_StripChartTickOnly(benchmark::State& state) {
   ChartsSetup s;
-  const double start = ProcessCpuSeconds();
+  const double start = bench::ProcessCpuSeconds();
   for (auto _ : state) s.Tick();
-  ReportCoreShare(state, ProcessCpuSeconds() - start);
+  ReportCoreShare(state, bench::ProcessCpuSeconds() - start);
 }
 BENCHMARK(BM_StripChartTickOnly)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 

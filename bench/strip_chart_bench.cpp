@@ -5,10 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cmath>
-#include <ctime>
 #include <memory>
 
+#include "bench_support.h"
 #include "monitoring/chart_design.h"
 #include "platform/ui/strip_chart.h"
 
@@ -47,22 +46,10 @@ struct Charts {
   void Tick() {
     now += kPeriod;
     ++tick;
-    const double s = tick * 0.01;
-    const std::array<float, 6> r{static_cast<float>(30 + 10 * std::sin(s)),
-                                 static_cast<float>(45 + 15 * std::sin(s * 1.3)),
-                                 static_cast<float>(50 + 5 * std::cos(s)),
-                                 static_cast<float>(4000 + 1500 * std::sin(s * 0.7)),
-                                 static_cast<float>(5000 + 1000 * std::cos(s * 0.9)),
-                                 static_cast<float>(40 + 20 * std::sin(s * 2))};
+    const std::array<float, 6> r = bench::MovingReadings(tick);
     for (auto& w : windows) qmt::FeedStripCharts(w->temp_fan, w->fan, w->temp, r, "QMT4472");
   }
 };
-
-double CpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 void Report(benchmark::State& state, double cpu) {
   const double per_tick = cpu / static_cast<double>(state.iterations());
@@ -78,12 +65,12 @@ void BM_TickOnScreen(benchmark::State& state) {
   Charts charts(large ? QSize(650, 640) : QSize(700, 300), large ? QSize(1270, 890) : QSize(700, 300));
   for (auto& c : charts.combined) c->show();
   QCoreApplication::processEvents();
-  const double start = CpuSeconds();
+  const double start = bench::ProcessCpuSeconds();
   for (auto _ : state) {
     charts.Tick();
     QCoreApplication::processEvents();
   }
-  Report(state, CpuSeconds() - start);
+  Report(state, bench::ProcessCpuSeconds() - start);
   for (auto& c : charts.combined) c->hide();
 }
 BENCHMARK(BM_TickOnScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
@@ -93,13 +80,13 @@ BENCHMARK(BM_TickOnScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTi
 void BM_TickOnePaint(benchmark::State& state) {
   Charts charts(QSize(700, 300), QSize(700, 300));
   QImage image(700, 300, QImage::Format_ARGB32_Premultiplied);
-  const double start = CpuSeconds();
+  const double start = bench::ProcessCpuSeconds();
   for (auto _ : state) {
     charts.Tick();
     charts.combined[0]->render(&image);
     benchmark::DoNotOptimize(image.constBits());
   }
-  Report(state, CpuSeconds() - start);
+  Report(state, bench::ProcessCpuSeconds() - start);
 }
 BENCHMARK(BM_TickOnePaint)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -107,22 +94,22 @@ BENCHMARK(BM_TickOnePaint)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 void BM_TickFullRepaint(benchmark::State& state) {
   Charts charts(QSize(700, 300), QSize(700, 300));
   QImage image(700, 300, QImage::Format_ARGB32_Premultiplied);
-  const double start = CpuSeconds();
+  const double start = bench::ProcessCpuSeconds();
   for (auto _ : state) {
     charts.Tick();
     for (auto& c : charts.combined) c->render(&image);
     benchmark::DoNotOptimize(image.constBits());
   }
-  Report(state, CpuSeconds() - start);
+  Report(state, bench::ProcessCpuSeconds() - start);
 }
 BENCHMARK(BM_TickFullRepaint)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Feeding only, as while every chart is hidden.
 void BM_TickHidden(benchmark::State& state) {
   Charts charts(QSize(700, 300), QSize(700, 300));
-  const double start = CpuSeconds();
+  const double start = bench::ProcessCpuSeconds();
   for (auto _ : state) charts.Tick();
-  Report(state, CpuSeconds() - start);
+  Report(state, bench::ProcessCpuSeconds() - start);
 }
 BENCHMARK(BM_TickHidden)->Unit(benchmark::kMicrosecond);
 
