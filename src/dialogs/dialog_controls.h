@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -51,6 +52,12 @@ inline double Typed(const QLineEdit* box) { return platform::LeadingNumber(box->
 template <class T>
 T FitField(double value, double low, double high) {
   return platform::RoundToWhole<T>(std::clamp(value, low, high)).value_or(static_cast<T>(low));
+}
+
+// Exact, case-sensitive: the item's index, 0 for any other text.
+inline int32_t ItemCode(const QStringList& items, const QString& text) {
+  const qsizetype k = items.indexOf(text);
+  return k < 0 ? 0 : static_cast<int32_t>(k);
 }
 
 inline std::string Text(const QComboBox* box) { return box->currentText().toStdString(); }

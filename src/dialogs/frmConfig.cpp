@@ -63,13 +63,8 @@ const QStringList kResponseItems{"1.25 updates/sec", "2.5 updates/sec", "5 updat
 const QStringList kRampItems{"No Limit",      "5 counts/sec",  "10 counts/sec", "15 counts/sec",
                              "20 counts/sec", "25 counts/sec", "30 counts/sec", "35 counts/sec"};
 
-// Exact, case-sensitive: the item's index, 0 for any other text.
-int32_t ItemCode(const QStringList& items, const std::string& text) {
-  const qsizetype k = items.indexOf(QString::fromStdString(text));
-  return k < 0 ? 0 : static_cast<int32_t>(k);
-}
-
 // Controls are made first and placed once the font's widths are known (positions in pixels).
+using dialog::ItemCode;
 using dialog::MakeLabel;
 using dialog::MakeTypedCombo;
 using dialog::Text;
@@ -264,9 +259,13 @@ void frmConfig::Form_Load() {
   ShowItem(cmbRamp[1], (r >> 4) & 0x07);
 }
 
-int32_t frmConfig::SetFanResponse(const std::string& Response) { return ItemCode(kResponseItems, Response); }
+int32_t frmConfig::SetFanResponse(const std::string& Response) {
+  return ItemCode(kResponseItems, QString::fromStdString(Response));
+}
 
-int32_t frmConfig::SetRampRate(const std::string& RampRate) { return ItemCode(kRampItems, RampRate); }
+int32_t frmConfig::SetRampRate(const std::string& RampRate) {
+  return ItemCode(kRampItems, QString::fromStdString(RampRate));
+}
 
 void frmConfig::cmdApply_Click() { Apply(); }
 

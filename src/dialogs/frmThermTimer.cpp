@@ -111,14 +111,7 @@ void frmThermTimer::ApplyTimerChanges() {
   config4 = WithBit(config4, kRemote1EventBit, Ticked(chkEnR1));
   config4 = WithBit(config4, kRemote2EventBit, Ticked(chkEnR2));
   // A text that names no item gives code 0.
-  const QString window = cmbWindow->currentText();
-  int code = 0;
-  for (int i = 0; i <= kLastWindowItem; ++i) {
-    if (cmbWindow->itemText(i) == window) {
-      code = i;
-      break;
-    }
-  }
+  const int code = dialog::ItemCode(kWindowItems, cmbWindow->currentText());
   config4 = code * 16 | (config4 & ~kWindowBits & 0xFF);
   link.WriteRegister(kConfiguration4, config4);
 
