@@ -258,44 +258,43 @@ int16_t Board::VendorIORequest(uint16_t request, int32_t value, int32_t index, u
   Advance();
   const bool failing = (options_.fail_after >= 0 && requests_ > options_.fail_after) ||
                        (options_.require_firmware && !firmware_loaded_);
-  r.status = failing ? kStatusNoAnswer : Handle(request, value, index, direction, length, buffer, r);
+  r.status = failing ? kStatusNoAnswer : Handle(r, buffer);
   Trace(r);
   return r.status;
 }
 
-int16_t Board::Handle(uint16_t request, int32_t value, int32_t index, uint16_t direction,
-                      uint16_t length, uint8_t* buffer, Request& r) {
+int16_t Board::Handle(Request& r, uint8_t* buffer) {
   // Data moves to the host only into a buffer that is there.
   auto send = [&](const uint8_t* bytes, size_t count) -> int16_t {
-    const size_t n = std::min<size_t>(count, length);
+    const size_t n = std::min<size_t>(count, r.length);
     if (n > 0 && buffer == nullptr) return kStatusStall;
     std::copy(bytes, bytes + n, buffer);
     if (options_.keep_trace || trace_file_ != nullptr) r.data.assign(bytes, bytes + n);
     return kStatusOk;
   };
-  switch (request) {
+  switch (r.request) {
     case kRegisterRequest: {
-      const bool addressed = value == options_.device_address;
-      if (direction == 1) {
-        const uint8_t v = addressed ? ChipRead(index) : 0;
+      const bool addressed = r.value == options_.device_address;
+      if (r.direction == 1) {
+        const uint8_t v = addressed ? ChipRead(r.index) : 0;
         return send(&v, 1);
       }
-      if (direction != 0) return kStatusStall;
+      if (r.direction != 0) return kStatusStall;
       // Bits 0..7 name the register, bits 8..15 carry the value; the rest is not looked at.
-      const auto bits = static_cast<uint32_t>(index);
+      const auto bits = static_cast<uint32_t>(r.index);
       if (addressed) ChipWrite(static_cast<int>(bits & 0xFF), static_cast<uint8_t>((bits >> 8) & 0xFF));
       return kStatusOk;
     }
     case kBoardReadyRequest:
       return options_.never_ready ? kStatusNoAnswer : kStatusOk;
     case kHeaterReadRequest: {
-      if (direction != 1) return kStatusStall;
+      if (r.direction != 1) return kStatusStall;
       const uint8_t bytes[3] = {static_cast<uint8_t>(heaters_[0]), static_cast<uint8_t>(heaters_[1]), 0};
       return send(bytes, 3);
     }
     case kHeaterSetRequest: {
-      if (direction != 0) return kStatusStall;
-      const int32_t asked[2] = {value, index};
+      if (r.direction != 0) return kStatusStall;
+      const int32_t asked[2] = {r.value, r.index};
       for (size_t h = 0; h < 2; ++h)
         if (asked[h] != kHeaterUnchanged) heaters_[h] = std::clamp(asked[h], 0, 100);
       return kStatusOk;

@@ -85,7 +85,7 @@ class Board final : public platform::BoardLibrary {
   void SetHeater(int index, int percent);
   const std::vector<Request>& trace() const { return trace_; }
   void ClearTrace() { trace_.clear(); }
-  std::vector<std::string> firmware_loads() const { return firmware_loads_; }
+  const std::vector<std::string>& firmware_loads() const { return firmware_loads_; }
   BoardOptions& options() { return options_; }
   bool firmware_loaded() const { return firmware_loaded_; }
   // Why the last firmware load failed (empty after a good one).
@@ -100,8 +100,8 @@ class Board final : public platform::BoardLibrary {
   void Trace(const Request& r);
   void TraceText(const std::string& line);
   void Advance();  // steps the measurement model to the clock's time
-  int16_t Handle(uint16_t request, int32_t value, int32_t index, uint16_t direction,
-                 uint16_t length, uint8_t* buffer, Request& r);
+  // Answers the request; bytes for the host go to the buffer and into r.data.
+  int16_t Handle(Request& r, uint8_t* buffer);
   uint8_t ChipRead(int32_t address) const;
   void ChipWrite(int address, uint8_t value);
 
