@@ -13,21 +13,17 @@ platform::MsgResult ScriptedUi::MessageBox(const std::string& text, platform::Ms
   return answer;
 }
 
-std::string ScriptedUi::ShowOpen(const platform::FileDialogRequest& request) {
-  file_dialogs.push_back({false, request});
+std::string ScriptedUi::FileDialog(bool save, const platform::FileDialogRequest& request) {
+  file_dialogs.push_back({save, request});
   if (paths.empty()) return "";
   std::string path = paths.front();
   paths.pop_front();
   return path;
 }
 
-std::string ScriptedUi::ShowSave(const platform::FileDialogRequest& request) {
-  file_dialogs.push_back({true, request});
-  if (paths.empty()) return "";
-  std::string path = paths.front();
-  paths.pop_front();
-  return path;
-}
+std::string ScriptedUi::ShowOpen(const platform::FileDialogRequest& request) { return FileDialog(false, request); }
+
+std::string ScriptedUi::ShowSave(const platform::FileDialogRequest& request) { return FileDialog(true, request); }
 
 void ScriptedUi::CloseAllWindows() {
   ++close_all_calls;

@@ -46,6 +46,8 @@ class ScriptedUi final : public platform::UserInterface {
   std::function<void()> on_process_events;
 
  private:
+  std::string FileDialog(bool save, const platform::FileDialogRequest& request);
+
   platform::WindowRegistry& windows_;
 };
 
