@@ -50,6 +50,9 @@ std::string FormatSignificant(double value, int digits) {
   return StripLeadingZero(text);
 }
 
+// A number that is not negative shows a blank where the minus sign would be.
+std::string WithSignPlace(std::string text) { return text[0] == '-' ? text : " " + text; }
+
 }  // namespace
 
 double LeadingNumber(std::string_view text) {
@@ -126,15 +129,8 @@ double RoundDecimals(double value, int decimals) {
 std::string DecimalText(double value) { return FormatSignificant(value, 15); }
 std::string DecimalText(float value) { return FormatSignificant(static_cast<double>(value), 7); }
 
-std::string DecimalTextBlank(double value) {
-  std::string text = DecimalText(value);
-  return text[0] == '-' ? text : " " + text;
-}
-
-std::string DecimalTextBlank(float value) {
-  std::string text = DecimalText(value);
-  return text[0] == '-' ? text : " " + text;
-}
+std::string DecimalTextBlank(double value) { return WithSignPlace(DecimalText(value)); }
+std::string DecimalTextBlank(float value) { return WithSignPlace(DecimalText(value)); }
 
 std::string HexText(int64_t value) {
   const uint64_t bits = value < 0 ? static_cast<uint64_t>(static_cast<uint32_t>(value)) : static_cast<uint64_t>(value);
