@@ -157,12 +157,13 @@ class StripChart : public QWidget {
   mutable Layout layout_;
   mutable bool layout_valid_ = false;
 
-  // The plot area as last drawn: pane backgrounds, grid and traces, as a ring of columns.
+  // Laid-out texts, for the font they were laid out in.
   QHash<QString, QStaticText> texts_;
   QFont texts_font_;
   // The scale numbers, ticks and zoom arrows on the left, drawn again only when they change.
   QImage scale_image_;
   bool scale_valid_ = false;
+  // The plot area as last drawn: pane backgrounds, grid and traces, as a ring of columns.
   QImage traces_image_;
   bool traces_valid_ = false;
   int64_t image_right_col_ = 0;
