@@ -13,7 +13,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <string>
 
 #include "dialogs/dialog_controls.h"
 #include "main_window/dialog_opener.h"
