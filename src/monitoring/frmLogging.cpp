@@ -23,7 +23,6 @@ namespace qmt {
 
 namespace {
 
-using platform::kTwipsPerPixel;
 using platform::Px;
 
 // Check boxes of the "Measurements" frame, in twips: the design's tops, and the single-remote
