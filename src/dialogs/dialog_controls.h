@@ -21,7 +21,7 @@ namespace platform {
 class UpDown;
 }  // namespace platform
 
-// The controls the fan, THERM and heater dialogs are built from, and how they read them.
+// The controls the dialogs are built from, and how they read them.
 namespace qmt::dialog {
 
 // An editable combo box that keeps exactly what the user types: no completion, no new items.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "dialogs/dialog_controls.h"
 #include "main_window/dialog_opener.h"
 #include "main_window/frmMain.h"
 #include "monitoring/chart_design.h"
@@ -20,22 +21,18 @@
 #include "run.h"
 
 namespace qmt {
-namespace {
 
 // Only a ticked box counts; unticked and greyed are both False.
-bool Ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
-
-void SetTicked(QCheckBox* box, bool on) { box->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
-
-}  // namespace
+using dialog::SetTicked;
+using dialog::Ticked;
 
 frmGraphOptions::frmGraphOptions(Run& run) : run_(run) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Options");
   BuildLayout();
-  connect(cmdApply, &QPushButton::clicked, this, [this] { platform::RunHandler([&] { cmdApply_Click(); }); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { platform::RunHandler([&] { cmdCancel_Click(); }); });
-  connect(cmdOK, &QPushButton::clicked, this, [this] { platform::RunHandler([&] { cmdOK_Click(); }); });
+  dialog::OnClick(cmdApply, this, &frmGraphOptions::cmdApply_Click);
+  dialog::OnClick(cmdCancel, this, &frmGraphOptions::cmdCancel_Click);
+  dialog::OnClick(cmdOK, this, &frmGraphOptions::cmdOK_Click);
   run_.platform.windows.Register(this);
   platform::RunHandler([&] { Form_Load(); });
 }
@@ -79,18 +76,12 @@ void frmGraphOptions::BuildLayout() {
   cmdOK = new QPushButton("OK", this);
   cmdCancel = new QPushButton("Cancel", this);
   cmdApply = new QPushButton("Apply", this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
-  buttons->addWidget(cmdApply);
-
   auto* grid = new QGridLayout(this);
   grid->addWidget(Frame1, 0, 0);
   grid->addWidget(Frame2, 0, 1);
   grid->addWidget(Frame3, 1, 0);
   grid->addWidget(Frame4, 1, 1);
-  grid->addLayout(buttons, 2, 0, 1, 2);
+  grid->addLayout(dialog::ButtonRow({cmdOK, cmdCancel, cmdApply}), 2, 0, 1, 2);
 }
 
 void frmGraphOptions::cmdApply_Click() {
@@ -99,7 +90,7 @@ void frmGraphOptions::cmdApply_Click() {
 
   // The main timer needs a positive period that fits its 16-bit field.
   const std::optional<int16_t> interval =
-      platform::RoundToWhole<int16_t>(platform::LeadingNumber(txtInterval->text().toStdString()));
+      platform::RoundToWhole<int16_t>(dialog::Typed(txtInterval));
   if (interval && *interval >= 1) {
     m.TimerInterval = *interval;
   } else {
@@ -113,7 +104,7 @@ void frmGraphOptions::cmdApply_Click() {
   }
 
   // A delay below 0 means none; one beyond single precision is held at its largest value.
-  double delay = platform::LeadingNumber(txtSMBusDelay->text().toStdString());
+  double delay = dialog::Typed(txtSMBusDelay);
   if (!(delay > 0)) delay = 0;
   delay = std::min(delay, static_cast<double>(std::numeric_limits<float>::max()));
   link.SMBusDelay = static_cast<float>(delay);
@@ -146,7 +137,7 @@ void frmGraphOptions::cmdOK_Click() {
 void frmGraphOptions::Form_Load() {
   const MonitoringState& m = run_.monitoring;
   const Link& link = run_.link;
-  txtInterval->setText(QString::fromStdString(platform::DecimalText(static_cast<double>(m.TimerInterval))));
+  txtInterval->setText(dialog::Decimal(m.TimerInterval));
   txtSMBusDelay->setText(QString::fromStdString(platform::DecimalText(link.SMBusDelay)));
   SetTicked(chkEnMonitor, m.MonitorOn);
   SetTicked(chkEnGraph, m.GraphOn);

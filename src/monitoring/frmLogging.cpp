@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "dialogs/dialog_controls.h"
 #include "main_window/frmMain.h"
 #include "monitoring/data_log_file.h"
 #include "platform/convert.h"
@@ -37,17 +38,14 @@ constexpr int kFrameHeight = 2415;
 
 constexpr const char* kLogFilter = "Text Files (*.xls)|*.xls";
 
-bool Ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
-
 }  // namespace
 
 frmLogging::frmLogging(Run& run) : run_(run) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Logging");
   BuildLayout();
-  connect(cmdOK, &QPushButton::clicked, this, [this] { platform::RunHandler([&] { cmdOK_Click(); }); });
-  connect(cmdCancel, &QPushButton::clicked, this,
-          [this] { platform::RunHandler([&] { cmdCancel_Click(); }); });
+  dialog::OnClick(cmdOK, this, &frmLogging::cmdOK_Click);
+  dialog::OnClick(cmdCancel, this, &frmLogging::cmdCancel_Click);
   run_.platform.windows.Register(this);
   platform::RunHandler([&] { Form_Load(); });
 }
@@ -86,13 +84,9 @@ void frmLogging::BuildLayout() {
   auto* frames = new QHBoxLayout;
   frames->addWidget(Frame1, 1);
   frames->addWidget(Frame2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
   auto* root = new QVBoxLayout(this);
   root->addLayout(frames);
-  root->addLayout(buttons);
+  root->addLayout(dialog::ButtonRow({cmdOK, cmdCancel}));
 }
 
 void frmLogging::Form_Load() {
@@ -106,9 +100,9 @@ void frmLogging::Form_Load() {
   }
   const MonitoringState& m = run_.monitoring;
   for (size_t k = 0; k < chkLog.size(); ++k)
-    chkLog[k]->setCheckState(m.LogChannels[k] ? Qt::Checked : Qt::Unchecked);
-  txtLogInt->setText(QString::fromStdString(platform::DecimalText(static_cast<double>(m.LogInterval))));
-  txtNumLogs->setText(QString::fromStdString(platform::DecimalText(static_cast<double>(m.NumLogs))));
+    dialog::SetTicked(chkLog[k], m.LogChannels[k]);
+  txtLogInt->setText(dialog::Decimal(m.LogInterval));
+  txtNumLogs->setText(dialog::Decimal(m.NumLogs));
 }
 
 void frmLogging::Refuse(const std::string& text) {
@@ -120,7 +114,7 @@ void frmLogging::cmdOK_Click() {
 
   // Everything that can be refused is checked before the file exists, so a refused value never
   // leaves a half-started log behind.
-  double interval_typed = platform::LeadingNumber(txtLogInt->text().toStdString());
+  double interval_typed = dialog::Typed(txtLogInt);
   if (interval_typed == 0) interval_typed = 100;
   const std::optional<int32_t> interval = platform::RoundToWhole<int32_t>(interval_typed);
   if (!interval) {
@@ -128,7 +122,7 @@ void frmLogging::cmdOK_Click() {
     return;
   }
   const std::optional<int32_t> count =
-      platform::RoundToWhole<int32_t>(platform::LeadingNumber(txtNumLogs->text().toStdString()));
+      platform::RoundToWhole<int32_t>(dialog::Typed(txtNumLogs));
   if (!count || *count < 0) {
     Refuse("The number of log entries must be 0 or a whole number up to 2147483647");
     return;
@@ -143,7 +137,7 @@ void frmLogging::cmdOK_Click() {
     return;
   }
   std::array<bool, 6> channels{};
-  for (size_t k = 0; k < channels.size(); ++k) channels[k] = Ticked(chkLog[k]);
+  for (size_t k = 0; k < channels.size(); ++k) channels[k] = dialog::Ticked(chkLog[k]);
   const std::string header = LogHeaderText(channels);
   if (!file->WriteLine("Started At: " + CurrentDateTimeText()) || !file->WriteLine("\t" + header)) {
     Refuse("Cannot write the log file " + path);
