@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "chip_model.h"
+#include "platform/convert.h"
 #include "registers/reg_map.h"
 
 namespace sim {
@@ -61,17 +62,15 @@ std::optional<long> ParseWhole(const char* text, long min, long max) {
 
 std::optional<bool> ParseFlag(const char* text) {
   if (text == nullptr) return std::nullopt;
-  std::string t = Trim(text);
-  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return std::tolower(ch); });
-  if (t == "1" || t == "true" || t == "yes" || t == "on") return true;
-  if (t == "0" || t == "false" || t == "no" || t == "off") return false;
+  const std::string t = platform::UpperCase(Trim(text));
+  if (t == "1" || t == "TRUE" || t == "YES" || t == "ON") return true;
+  if (t == "0" || t == "FALSE" || t == "NO" || t == "OFF") return false;
   return std::nullopt;
 }
 
 std::optional<std::string> ParseChip(const char* text) {
   if (text == nullptr) return std::nullopt;
-  std::string t = Trim(text);
-  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return std::toupper(ch); });
+  const std::string t = platform::UpperCase(Trim(text));
   if (t == "QMT4471" || t == "4471") return std::string("QMT4471");
   if (t == "QMT4472" || t == "4472") return std::string("QMT4472");
   return std::nullopt;
