@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <vector>
-#include <memory>
 
 #include "platform/user_interface.h"
 #include "platform/window_timer.h"
