@@ -52,14 +52,8 @@ struct ConfigRun {
       : t(TestRun::StaticBoard(chip)) {
     if (bit7_forced) {
       forced = std::make_unique<Bit7Forced>(*t.board, *bit7_forced);
-      t.run = std::make_unique<qmt::Run>(qmt::Platform{
-          t.clock, *forced, t.ui,
-          [this] {
-            auto timer = std::make_unique<platform::ManualTimer>();
-            t.timers.push_back(timer.get());
-            return timer;
-          },
-          t.windows, QMT_BIN_DIR});
+      t.run = std::make_unique<qmt::Run>(
+          qmt::Platform{t.clock, *forced, t.ui, TestRun::MakeTimer, t.windows, QMT_BIN_DIR});
     }
     qmt::Link& link = t.run->link;
     link.Interface = qmt::kUSB;

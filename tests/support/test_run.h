@@ -21,8 +21,8 @@ struct TestRun {
 
   static sim::BoardOptions StaticBoard(const std::string& chip = "QMT4472");
 
-  // The newest timer the program made (the main window's tmrMain once it exists).
-  platform::ManualTimer* timer(size_t i = 0) { return i < timers.size() ? timers[i] : nullptr; }
+  // The program's timers: each ticks only when a test fires it.
+  static std::unique_ptr<platform::WindowTimer> MakeTimer() { return std::make_unique<platform::ManualTimer>(); }
   // Board requests of one code since the trace was last cleared.
   std::vector<sim::Request> Requests(uint16_t code) const;
   // Register reads (0xDE, direction 1) as their addresses.
@@ -34,7 +34,6 @@ struct TestRun {
   std::unique_ptr<sim::Board> board;
   platform::WindowRegistry windows;
   ScriptedUi ui{windows};
-  std::vector<platform::ManualTimer*> timers;
   std::unique_ptr<qmt::Run> run;
 };
 
