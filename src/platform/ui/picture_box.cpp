@@ -145,28 +145,13 @@ void PictureBox::SetBackColor(const QColor& color) {
 void PictureBox::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, fore_color_); }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& color) {
-  DrawOp op;
-  op.kind = DrawOp::Kind::Line;
-  op.x1 = x1;
-  op.y1 = y1;
-  op.x2 = x2;
-  op.y2 = y2;
-  op.color = color;
-  op.width = draw_width_;
-  Draw(op);
+  Draw({DrawOp::Kind::Line, x1, y1, x2, y2, 0, color, draw_width_});
 }
 
 void PictureBox::Circle(double x, double y, double radius) { Circle(x, y, radius, fore_color_); }
 
 void PictureBox::Circle(double x, double y, double radius, const QColor& color) {
-  DrawOp op;
-  op.kind = DrawOp::Kind::Circle;
-  op.x1 = x;
-  op.y1 = y;
-  op.r = radius;
-  op.color = color;
-  op.width = draw_width_;
-  Draw(op);
+  Draw({DrawOp::Kind::Circle, x, y, 0, 0, radius, color, draw_width_});
 }
 
 void PictureBox::Draw(const DrawOp& op) {
