@@ -236,17 +236,10 @@ double StripChart::Point(const Trace& t, size_t i, bool time) const {
   return time ? t.times[slot] : t.values[slot];
 }
 
-std::vector<double> StripChart::Values(int pen) const {
+std::vector<double> StripChart::Series(int pen, bool time) const {
   std::vector<double> out;
   for (size_t i = 0; i < PointCount(pen); ++i)
-    out.push_back(Point(traces_[static_cast<size_t>(pen)], i, false));
-  return out;
-}
-
-std::vector<double> StripChart::Times(int pen) const {
-  std::vector<double> out;
-  for (size_t i = 0; i < PointCount(pen); ++i)
-    out.push_back(Point(traces_[static_cast<size_t>(pen)], i, true));
+    out.push_back(Point(traces_[static_cast<size_t>(pen)], i, time));
   return out;
 }
 

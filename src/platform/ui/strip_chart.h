@@ -72,8 +72,8 @@ class StripChart : public QWidget {
   const Pane& pane(int i) const { return panes_.at(static_cast<size_t>(i)); }
   // A pen's points, oldest first; times are seconds on the chart's continuous time line (the
   // time of day, carried on past midnight).
-  std::vector<double> Values(int pen) const;
-  std::vector<double> Times(int pen) const;
+  std::vector<double> Values(int pen) const { return Series(pen, false); }
+  std::vector<double> Times(int pen) const { return Series(pen, true); }
   // Bytes held for the points of all pens.
   size_t TraceBytes() const;
   // The area under the panes and the pane rectangles; empty, never negative, when the chart
@@ -133,6 +133,7 @@ class StripChart : public QWidget {
   void DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t left_col, int x_from,
                     int x_to) const;
   double Point(const Trace& t, size_t i, bool time) const;
+  std::vector<double> Series(int pen, bool time) const;
   int HitArrow(const QPoint& pos, int* edge) const;
   // Text laid out once and drawn many times: shaping it anew on every paint would cost more
   // than all the traces.
