@@ -13,11 +13,11 @@ GSlider::GSlider(Qt::Orientation orientation, QWidget* parent) : QWidget(parent)
   caption_ = new QLabel(this);
   caption_->setAlignment(Qt::AlignCenter);
   caption_->hide();
+  // A vertical slider reads upwards, largest value at the top, as QSlider does by itself.
   slider_ = new QSlider(orientation, this);
   slider_->setTickPosition(orientation == Qt::Vertical ? QSlider::TicksRight : QSlider::TicksBelow);
   layout->addWidget(caption_);
   layout->addWidget(slider_, 1, Qt::AlignHCenter);
-  // A vertical slider reads upwards: largest value at the top.
   connect(slider_, &QSlider::sliderMoved, this, [this] {
     if (!setting_) emit Scroll();
   });
