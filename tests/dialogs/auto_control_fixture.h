@@ -19,10 +19,7 @@ namespace auto_control_test {
 struct AutoControlRun {
   explicit AutoControlRun(const std::string& chip = "QMT4472", int config2 = 0x8C)
       : t(testing_support::TestRun::StaticBoard(chip)) {
-    qmt::Link& link = t.run->link;
-    link.Interface = qmt::kUSB;
-    link.USBDeviceAddr = 0x50;
-    link.DeviceType = chip;
+    qmt::Link& link = t.OverUSB(chip);
     t.run->dialogs.RPMRange = 8000;
     Set(2, config2);
     link.RegisterWritten(2);

@@ -55,10 +55,7 @@ struct ConfigRun {
       t.run = std::make_unique<qmt::Run>(
           qmt::Platform{t.clock, *forced, t.ui, TestRun::MakeTimer, t.windows, QMT_BIN_DIR});
     }
-    qmt::Link& link = t.run->link;
-    link.Interface = qmt::kUSB;
-    link.USBDeviceAddr = 0x50;
-    link.DeviceType = chip;
+    t.OverUSB(chip);
     main = new qmt::frmMain(*t.run, false);
     t.run->main_window = main;
   }

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "dialogs/frmLookup.h"
 #include "dialogs/lut_file.h"
 #include "monitoring/monitor_fixture.h"
+#include "support/test_files.h"
 #include "platform/ui/up_down.h"
 
 namespace {
@@ -26,14 +26,8 @@ namespace {
 using Writes = std::vector<std::pair<int, int>>;
 using Texts = std::array<std::string, 8>;
 
-std::string Fixture(const std::string& name) { return std::string(QMT_FIXTURES_DIR) + "/" + name; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using testing_support::Fixture;
+using testing_support::ReadFile;
 
 // The file with its "Saved: " line checked by pattern and then replaced by the fixtures'.
 std::string WithFixedSaved(const std::string& text) {

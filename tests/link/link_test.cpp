@@ -288,8 +288,7 @@ TEST(LinkOnSimulatedBoard, FirmwareLoadsFromAFolderWithAnAccentedName) {
 // The simulated board in process: a write lands in the chip and reads back.
 TEST(LinkOnSimulatedBoard, WriteThenReadBack) {
   TestRun t;
-  t.run->link.Interface = qmt::kUSB;
-  t.run->link.USBDeviceAddr = 0x50;
+  t.OverUSB();
   t.run->link.WriteRegister(0x0B, 0x90);
   EXPECT_EQ(t.run->link.ReadRegister(0x0B), 0x90);
   EXPECT_EQ(t.board->Register(0x0B), 0x90);

@@ -50,9 +50,7 @@ struct Browser : ::testing::Test {
   void Open(const std::string& chip = "QMT4472") {
     t = std::make_unique<TestRun>(TestRun::StaticBoard(chip));
     qmt::Run& run = *t->run;
-    run.link.Interface = qmt::kUSB;
-    run.link.USBDeviceAddr = 0x50;
-    run.link.DeviceType = chip;
+    t->OverUSB(chip);
     run.regs.SetUpRegMap(chip);
     w = new qmt::frmMain(run, false);
     w->LayoutBitLabels();

@@ -3,26 +3,20 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "monitoring/monitor_fixture.h"
+#include "support/test_files.h"
 #include "platform/user_interface.h"
 
 namespace {
 
 using Writes = std::vector<std::pair<int, int>>;
 
-std::string Fixture(const std::string& name) { return std::string(QMT_FIXTURES_DIR) + "/" + name; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using testing_support::Fixture;
+using testing_support::ReadFile;
 
 // The monitoring tests' main window over USB, with the chip's catalogue as the hand-over fills it.
 struct SetupRun : monitoring_test::MonitorRun {

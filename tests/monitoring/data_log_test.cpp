@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <array>
-#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -19,19 +18,14 @@
 #include "monitoring/data_log_file.h"
 #include "monitoring/frmLogging.h"
 #include "monitoring/monitor_fixture.h"
+#include "support/test_files.h"
 
 namespace {
 
 using Channels = std::array<bool, 6>;
 
-std::string Fixture(const std::string& name) { return std::string(QMT_FIXTURES_DIR) + "/" + name; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using testing_support::Fixture;
+using testing_support::ReadFile;
 
 // The log with its "Started At: " line checked by pattern and then replaced by the fixtures'.
 std::string WithFixedStart(const std::string& text) {
@@ -458,9 +452,7 @@ TEST(DataLog, ALogOfTheLiveSimulatedChipReadsAsColumns) {
   sim::BoardOptions options = testing_support::TestRun::StaticBoard("QMT4472");
   options.live = true;
   testing_support::TestRun t(options);
-  t.run->link.Interface = qmt::kUSB;
-  t.run->link.USBDeviceAddr = 0x50;
-  t.run->link.DeviceType = "QMT4472";
+  t.OverUSB("QMT4472");
   auto* w = new qmt::frmMain(*t.run, false);
   t.run->main_window = w;
   t.run->monitoring.MonitorOn = true;

@@ -12,10 +12,7 @@ namespace monitoring_test {
 struct MonitorRun {
   explicit MonitorRun(const std::string& chip = "QMT4472")
       : t(testing_support::TestRun::StaticBoard(chip)) {
-    qmt::Link& link = t.run->link;
-    link.Interface = qmt::kUSB;
-    link.USBDeviceAddr = 0x50;
-    link.DeviceType = chip;
+    t.OverUSB(chip);
     w = new qmt::frmMain(*t.run, false);
     t.run->main_window = w;
     t.board->ClearTrace();

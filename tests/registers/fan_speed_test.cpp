@@ -15,12 +15,6 @@ namespace {
 using testing_support::TestRun;
 using Writes = std::vector<std::pair<int, int>>;
 
-TestRun& OverUSB(TestRun& t) {
-  t.run->link.Interface = qmt::kUSB;
-  t.run->link.USBDeviceAddr = 0x50;
-  return t;
-}
-
 TEST(ReadFanRPM, ReadsTheLowRegisterFirstAndRoundsTiesToEven) {
   struct Case {
     uint8_t low, high;
@@ -34,7 +28,7 @@ TEST(ReadFanRPM, ReadsTheLowRegisterFirstAndRoundsTiesToEven) {
   };
   for (const Case& c : cases) {
     TestRun t;
-    OverUSB(t);
+    t.OverUSB();
     t.board->SetRegister(0x4C, c.low);
     t.board->SetRegister(0x4D, c.high);
     EXPECT_EQ(qmt::ReadFanRPM(t.run->link, 0x4D), c.rpm) << int(c.high) << "/" << int(c.low);
@@ -60,7 +54,7 @@ TEST(WriteFanRPM, WritesTheHighRegisterFirst) {
   };
   for (const Case& c : cases) {
     TestRun t;
-    OverUSB(t);
+    t.OverUSB();
     qmt::WriteFanRPM(t.run->link, 0x2B, c.rpm);
     EXPECT_EQ(t.RegisterWrites(), (Writes{{0x2B, c.high}, {0x2A, c.low}})) << c.rpm << " RPM";
     EXPECT_EQ(t.board->Register(0x2B), c.high);
@@ -70,7 +64,7 @@ TEST(WriteFanRPM, WritesTheHighRegisterFirst) {
 
 TEST(WriteFanRPM, ZeroReadsBackAsTheSlowestSpeed) {
   TestRun t;
-  OverUSB(t);
+  t.OverUSB();
   t.board->SetRegister(0x2A, 0);
   t.board->SetRegister(0x2B, 0);
   qmt::WriteFanRPM(t.run->link, 0x2B, 0);
@@ -81,7 +75,7 @@ TEST(WriteFanRPM, ZeroReadsBackAsTheSlowestSpeed) {
 
 TEST(WriteFanRPM, RefusesANegativeSpeedBeforeAnyWrite) {
   TestRun t;
-  OverUSB(t);
+  t.OverUSB();
   for (int32_t rpm : {-1, -1200, std::numeric_limits<int32_t>::min()})
     EXPECT_THROW(qmt::WriteFanRPM(t.run->link, 0x2B, rpm), std::domain_error) << rpm;
   EXPECT_TRUE(t.board->trace().empty());
@@ -92,7 +86,7 @@ TEST(WriteFanRPM, AFailingFirstWriteEndsTheProgramBeforeTheSecond) {
   sim::BoardOptions options = TestRun::StaticBoard();
   options.fail_after = 0;
   TestRun t(options);
-  OverUSB(t);
+  t.OverUSB();
   t.board->SetRegister(0x2A, 0x11);
   t.board->SetRegister(0x2B, 0x22);
   EXPECT_THROW(qmt::WriteFanRPM(t.run->link, 0x2B, 1200), platform::ProgramEnded);
@@ -106,7 +100,7 @@ TEST(WriteFanRPM, AFailingFirstWriteEndsTheProgramBeforeTheSecond) {
 TEST(IsLinearMode, TestsConfiguration2Bit2) {
   for (auto [config2, linear] : {std::pair{0x84, true}, {0x80, false}, {0x04, true}, {0x7B, false}}) {
     TestRun t;
-    OverUSB(t);
+    t.OverUSB();
     t.board->SetRegister(2, static_cast<uint8_t>(config2));
     EXPECT_EQ(qmt::IsLinearMode(t.run->link), linear) << config2;
     EXPECT_EQ(t.RegisterReads(), (std::vector<int32_t>{2}));

@@ -181,8 +181,7 @@ TEST(Catalogue, AFreshSimulatedChipReadsItsPowerOnValues) {
   for (const char* chip : {"QMT4472", "QMT4471"}) {
     SCOPED_TRACE(chip);
     testing_support::TestRun t(testing_support::TestRun::StaticBoard(chip));
-    t.run->link.Interface = qmt::kUSB;
-    t.run->link.USBDeviceAddr = 0x50;
+    t.OverUSB();
     for (const RegEntry& e : CatalogueFor(chip)) {
       const int expected = e.Address == 0x3D && std::string(chip) == "QMT4471" ? 0x71 : e.DefaultValue;
       EXPECT_EQ(t.run->link.ReadRegister(e.Address), expected) << e.Name;

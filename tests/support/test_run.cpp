@@ -34,6 +34,14 @@ std::vector<int32_t> TestRun::RegisterReads() const {
   return out;
 }
 
+qmt::Link& TestRun::OverUSB(const std::string& chip) {
+  qmt::Link& link = run->link;
+  link.Interface = qmt::kUSB;
+  link.USBDeviceAddr = 0x50;
+  if (!chip.empty()) link.DeviceType = chip;
+  return link;
+}
+
 std::vector<std::pair<int, int>> TestRun::RegisterWrites() const {
   std::vector<std::pair<int, int>> out;
   for (const sim::Request& r : board->trace())

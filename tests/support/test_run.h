@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board.h"
@@ -23,6 +24,9 @@ struct TestRun {
 
   // The program's timers: each ticks only when a test fires it.
   static std::unique_ptr<platform::WindowTimer> MakeTimer() { return std::make_unique<platform::ManualTimer>(); }
+  // The link over USB to the chip at 0x50, as a search that found it there leaves it; the chip
+  // model is set only when named.
+  qmt::Link& OverUSB(const std::string& chip = {});
   // Board requests of one code since the trace was last cleared.
   std::vector<sim::Request> Requests(uint16_t code) const;
   // Register reads (0xDE, direction 1) as their addresses.
