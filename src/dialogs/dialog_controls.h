@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/convert.h"
+#include "platform/ui/on_click.h"
 #include "platform/user_interface.h"
 
 class QHBoxLayout;
@@ -35,12 +36,7 @@ QHBoxLayout* Spun(QLineEdit* box, platform::UpDown* spin);
 // The dialog's buttons in a row at its right.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 
-// A click runs the dialog's handler; nothing escapes into the event loop.
-template <class Dialog>
-void OnClick(QPushButton* button, Dialog* dialog, void (Dialog::*handler)()) {
-  QObject::connect(button, &QPushButton::clicked, dialog,
-                   [dialog, handler] { platform::RunHandler([&] { (dialog->*handler)(); }); });
-}
+using platform::OnClick;
 
 inline bool Ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
 inline void SetTicked(QCheckBox* box, bool on) { box->setCheckState(on ? Qt::Checked : Qt::Unchecked); }

@@ -23,6 +23,7 @@
 #include "monitoring/chart_design.h"
 #include "platform/ui/indicator_lamp.h"
 #include "platform/ui/linear_gauge.h"
+#include "platform/ui/on_click.h"
 #include "platform/ui/strip_chart.h"
 #include "run.h"
 #include "wizard/chip_picture.h"
@@ -445,12 +446,8 @@ void frmMain::LayoutBitLabels() {
 }
 
 void frmMain::ConnectHandlers() {
+  using platform::OnClick;
   using platform::RunHandler;
-  const auto on_click = [this](QAbstractButton* button, void (frmMain::*handler)()) {
-    connect(button, &QAbstractButton::clicked, this, [this, handler] {
-      RunHandler([&] { (this->*handler)(); });
-    });
-  };
 
   connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
     const int previous = PreviousTab;
@@ -459,8 +456,8 @@ void frmMain::ConnectHandlers() {
   });
 
   // Register Access.
-  on_click(cmdRead, &frmMain::cmdRead_Click);
-  on_click(cmdWrite, &frmMain::cmdWrite_Click);
+  OnClick(cmdRead, this, &frmMain::cmdRead_Click);
+  OnClick(cmdWrite, this, &frmMain::cmdWrite_Click);
   connect(txtDec, &QLineEdit::textChanged, this, [this] { RunHandler([&] { txtDec_Change(); }); });
   connect(txtHex, &QLineEdit::textChanged, this, [this] { RunHandler([&] { txtHex_Change(); }); });
   connect(txtReadAddr, &QLineEdit::textChanged, this,
@@ -492,21 +489,21 @@ void frmMain::ConnectHandlers() {
     connect(gauge, &platform::LinearGauge::PointerMove, this,
             [this, i] { RunHandler([&] { Limits_PointerMove(i); }); });
   }
-  on_click(cmdEasySetup, &frmMain::cmdEasySetup_Click);
-  on_click(cmdGraphOptions, &frmMain::cmdGraphOptions_Click);
-  on_click(cmdSetUpLog, &frmMain::cmdSetUpLog_Click);
+  OnClick(cmdEasySetup, this, &frmMain::cmdEasySetup_Click);
+  OnClick(cmdGraphOptions, this, &frmMain::cmdGraphOptions_Click);
+  OnClick(cmdSetUpLog, this, &frmMain::cmdSetUpLog_Click);
 
   // Control.
-  on_click(cmdAuto, &frmMain::cmdAuto_Click);
-  on_click(cmdConParam, &frmMain::cmdConParam_Click);
-  on_click(cmdManual, &frmMain::cmdManual_Click);
-  on_click(cmdSetLookups, &frmMain::cmdSetLookups_Click);
-  on_click(cmdThermTemp, &frmMain::cmdThermTemp_Click);
-  on_click(cmdThermTimer, &frmMain::cmdThermTimer_Click);
-  on_click(cmdHeaters, &frmMain::cmdHeaters_Click);
-  on_click(cmdSaveRegs, &frmMain::cmdSaveRegs_Click);
-  on_click(cmdRecallRegs, &frmMain::cmdRecallRegs_Click);
-  on_click(cmdLogData, &frmMain::cmdLogData_Click);
+  OnClick(cmdAuto, this, &frmMain::cmdAuto_Click);
+  OnClick(cmdConParam, this, &frmMain::cmdConParam_Click);
+  OnClick(cmdManual, this, &frmMain::cmdManual_Click);
+  OnClick(cmdSetLookups, this, &frmMain::cmdSetLookups_Click);
+  OnClick(cmdThermTemp, this, &frmMain::cmdThermTemp_Click);
+  OnClick(cmdThermTimer, this, &frmMain::cmdThermTimer_Click);
+  OnClick(cmdHeaters, this, &frmMain::cmdHeaters_Click);
+  OnClick(cmdSaveRegs, this, &frmMain::cmdSaveRegs_Click);
+  OnClick(cmdRecallRegs, this, &frmMain::cmdRecallRegs_Click);
+  OnClick(cmdLogData, this, &frmMain::cmdLogData_Click);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -18,6 +18,7 @@
 
 #include "main_window/start_up.h"
 #include "platform/convert.h"
+#include "platform/ui/on_click.h"
 #include "run.h"
 #include "wizard/chip_picture.h"
 
@@ -91,13 +92,10 @@ InitForm::InitForm(Run& run) : run_(run) {
   setObjectName("InitForm");
   BuildLayout();
 
-  using platform::RunHandler;
-  connect(NextCMD, &QPushButton::clicked, this, [this] { RunHandler([&] { NextCMD_Click(); }); });
-  connect(BackCMD, &QPushButton::clicked, this, [this] { RunHandler([&] { BackCMD_Click(); }); });
-  connect(FinishCMD, &QPushButton::clicked, this,
-          [this] { RunHandler([&] { FinishCMD_Click(); }); });
-  connect(CancelCMD, &QPushButton::clicked, this,
-          [this] { RunHandler([&] { CancelCMD_Click(); }); });
+  platform::OnClick(NextCMD, this, &InitForm::NextCMD_Click);
+  platform::OnClick(BackCMD, this, &InitForm::BackCMD_Click);
+  platform::OnClick(FinishCMD, this, &InitForm::FinishCMD_Click);
+  platform::OnClick(CancelCMD, this, &InitForm::CancelCMD_Click);
 
   run_.platform.windows.Register(this);
   Form_Load();
