@@ -41,8 +41,6 @@ constexpr int32_t kConfig2 = 0x02;
 // A lookup temperature is held as degrees plus 64 in one byte.
 constexpr int32_t kLowestTemp = -64;
 constexpr int32_t kHighestTemp = 191;
-// The slowest speed a tach count of 16 bits holds (0xFFFF reads as 75 RPM).
-constexpr int16_t kSlowestRPM = 75;
 
 // The typed number as a whole number of the field's width, ties to even; beyond the width it
 // stays at the nearest end.
@@ -259,27 +257,15 @@ void frmAutoControl::cmdApply_Click() {
   const int32_t config2 = link.ReadRegister(kConfig2);
   link.WriteRegister(kConfig2, optLinear->isChecked() ? (config2 | 4) : (config2 & 0xFB));
 
-  // The bank LUT8Point picks now. What the registers cannot hold is written at the nearest end
-  // of their range, and the bank keeps what the chip got.
-  int32_t* temps = Temps();
-  int16_t* speeds = Speeds();
-  bool held = false;
-  for (int32_t i = 0; i < 8; ++i) {
-    const int32_t t = std::clamp(temps[i], kLowestTemp, kHighestTemp);
-    held |= t != temps[i];
-    temps[i] = t;
-    link.WriteRegister(kTempRegister + i, t + 64);
-  }
-  for (int32_t i = 0; i < 8; ++i) {
-    // Below 0 there is no tach count: a stopped fan. Up to 75 RPM the count would not fit
-    // 16 bits: the slowest count, 0xFFFF, which WriteFanRPM stores for 0 RPM.
-    int16_t rpm = speeds[i];
-    if (rpm < 0) rpm = 0;
-    else if (rpm > 0 && rpm < kSlowestRPM) rpm = kSlowestRPM;
-    held |= rpm != speeds[i];
-    speeds[i] = rpm;
-    WriteFanRPM(link, kSpeedRegister + 2 * i, rpm == kSlowestRPM ? 0 : rpm);
-  }
+  // The bank LUT8Point picks now, written as it stands; what the registers cannot hold is
+  // written at the nearest end of their range.
+  const int32_t* temps = Temps();
+  const int16_t* speeds = Speeds();
+  for (int32_t i = 0; i < 8; ++i)
+    link.WriteRegister(kTempRegister + i, std::clamp(temps[i], kLowestTemp, kHighestTemp) + 64);
+  // A negative speed has no tach count: a stopped fan.
+  for (int32_t i = 0; i < 8; ++i)
+    WriteFanRPM(link, kSpeedRegister + 2 * i, std::max<int32_t>(speeds[i], 0));
 
   if (IsQMT4472()) {
     link.WriteRegister(kSourceRegister, FanSourceCode(Text(cmbControl[1])) * 4 + FanSourceCode(Text(cmbControl[0])));
@@ -287,11 +273,6 @@ void frmAutoControl::cmdApply_Click() {
   if (IsQMT4471()) {
     link.WriteRegister(kSourceRegister, SingleFanSourceCode(Text(cmbSource71)));
   }
-
-  // The boxes show what the selected point now holds; a box whose text changes redraws.
-  txtTLookUp->setText(Decimal(temps[SelPoint]));
-  txtRPMLookup->setText(Decimal(speeds[SelPoint]));
-  if (held) PlotData();
 }
 
 void frmAutoControl::cmdOK_Click() {

@@ -25,8 +25,7 @@ constexpr int32_t kFirstTemperature = 0x22;
 constexpr int32_t kFirstSpeedHigh = 0x2B;
 constexpr int kTemperatureOffset = 64;
 
-// The speeds a tach count of 1..0xFFFF stands for; 0 is the stopped fan's code.
-constexpr double kSlowestRPM = 75;
+// The speed of count 1, the fastest the register pair holds.
 constexpr double kFastestRPM = 4915200;
 
 constexpr int kBoxWidth = 64;
@@ -42,11 +41,8 @@ int32_t TemperatureValue(const QLineEdit* box) {
   return dialog::FitField<int32_t>(dialog::Typed(box) + kTemperatureOffset, 0, 255);
 }
 
-// A typed speed kept to what the register pair holds: 0, or 75 up to the speed of count 1.
-int32_t SpeedValue(const QLineEdit* box) {
-  const int32_t rpm = dialog::FitField<int32_t>(dialog::Typed(box), 0, kFastestRPM);
-  return rpm > 0 && rpm < kSlowestRPM ? static_cast<int32_t>(kSlowestRPM) : rpm;
-}
+// A typed speed held within 0 and the speed of count 1; WriteFanRPM stores the rest.
+int32_t SpeedValue(const QLineEdit* box) { return dialog::FitField<int32_t>(dialog::Typed(box), 0, kFastestRPM); }
 
 struct TestPoint {
   const char* temperature;

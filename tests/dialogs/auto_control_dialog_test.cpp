@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -296,7 +297,7 @@ TEST(AutoControlDialog, ApplyWritesConfiguration2TheTableAndTheSourcesInOrder) {
       "W 31=04", "W 30=00",  // 4800
       "W 33=03", "W 32=33",  // 6000: 819
       "W 35=02", "W 34=AA",  // 7200 stored as count 682, read as 7207
-      "W 37=FF", "W 36=FF",  // 75 RPM, read from 0xFFFF, goes back as the slowest count
+      "W 37=FF", "W 36=00",  // 75 RPM, read from 0xFFFF: count 65536 keeps its low byte
       "W 39=00", "W 38=96",  // 4915200 RPM read as 32767: count 150
       "W 07=0E",
   };
@@ -424,6 +425,9 @@ TEST(AutoControlDialog, UnchangedApplyWritesBackWhatWasLoaded) {
     r.Set(7, std::string(chip) == "QMT4471" ? 0x02 : 0x0E);
     std::array<int, 0x3A> before{};
     for (int a = 0x22; a < 0x3A; ++a) before[a] = r.Reg(a);
+    // Point 2's 75 RPM, read from the count 0xFFFF, goes back as count 0xFF00, which reads
+    // 75 RPM again.
+    before[0x2C] = 0x00;
     qmt::frmAutoControl* d = r.Open();
     d->cmdApply_Click();
     for (int a = 0x22; a < 0x3A; ++a) EXPECT_EQ(r.Reg(a), before[a]) << std::hex << a;
@@ -432,26 +436,24 @@ TEST(AutoControlDialog, UnchangedApplyWritesBackWhatWasLoaded) {
   }
 }
 
-TEST(AutoControlDialog, ApplyHoldsValuesTheRegistersCannotTakeAtTheNearestEnd) {
+TEST(AutoControlDialog, ApplyHoldsValuesTheRegistersCannotTakeAtTheNearestEndAndLeavesTheBoxesAsTyped) {
   struct Case {
     const char* temp;
     const char* rpm;
     int temp_reg;  // temperature plus 64, clamped into the byte
     int high, low;
-    const char* shown_temp;
-    const char* shown_rpm;
+    int stored_temp;  // the point in the bank: what was typed, rounded to its field
+    int stored_rpm;
   } cases[] = {
-      {"191", "1200", 0xFF, 0x10, 0x00, "191", "1200"},
-      {"192", "1200", 0xFF, 0x10, 0x00, "191", "1200"},
-      {"1e12", "1200", 0xFF, 0x10, 0x00, "191", "1200"},
-      {"-64", "0", 0x00, 0xFF, 0xFF, "-64", "0"},
-      {"-65", "-1", 0x00, 0xFF, 0xFF, "-64", "0"},
-      {"-1e12", "-32768", 0x00, 0xFF, 0xFF, "-64", "0"},
-      {"20", "40000", 0x54, 0x00, 0x96, "20", "32767"},
-      // Up to 75 RPM the count does not fit 16 bits: the slowest count 0xFFFF, 75 RPM.
-      {"20", "30", 0x54, 0xFF, 0xFF, "20", "75"},
-      {"20", "75", 0x54, 0xFF, 0xFF, "20", "75"},
-      {"20", "76", 0x54, 0xFC, 0xA2, "20", "76"},
+      {"191", "1200", 0xFF, 0x10, 0x00, 191, 1200},
+      {"192", "1200", 0xFF, 0x10, 0x00, 192, 1200},
+      {"1e12", "1200", 0xFF, 0x10, 0x00, INT32_MAX, 1200},
+      {"12.5", "1200.4", 0x4C, 0x10, 0x00, 12, 1200},
+      {"-64", "0", 0x00, 0xFF, 0xFF, -64, 0},
+      {"-65", "-1", 0x00, 0xFF, 0xFF, -65, -1},  // no tach count below 0: a stopped fan
+      {"-1e12", "-32768", 0x00, 0xFF, 0xFF, INT32_MIN, -32768},
+      {"20", "40000", 0x54, 0x00, 0x96, 20, 32767},
+      {"20", "76", 0x54, 0xFC, 0xA2, 20, 76},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.temp) + " " + c.rpm);
@@ -465,10 +467,12 @@ TEST(AutoControlDialog, ApplyHoldsValuesTheRegistersCannotTakeAtTheNearestEnd) {
     EXPECT_EQ(r.Reg(0x24), c.temp_reg);
     EXPECT_EQ(r.Reg(0x2F), c.high);
     EXPECT_EQ(r.Reg(0x2E), c.low);
-    // Every write went out, in order, and the editor now shows what the chip holds.
+    // Every write went out, in order; the boxes and the point keep what the user typed.
     EXPECT_EQ(r.Accesses().size(), 28u);
-    EXPECT_EQ(Text(d->txtTLookUp), c.shown_temp);
-    EXPECT_EQ(Text(d->txtRPMLookup), c.shown_rpm);
+    EXPECT_EQ(Text(d->txtTLookUp), c.temp);
+    EXPECT_EQ(Text(d->txtRPMLookup), c.rpm);
+    EXPECT_EQ(r.banks().LUTTemp8[2], c.stored_temp);
+    EXPECT_EQ(r.banks().LUTRPM8[2], c.stored_rpm);
     d->close();
     AutoControlRun::Flush();
   }
