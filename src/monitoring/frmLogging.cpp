@@ -117,8 +117,9 @@ void frmLogging::cmdOK_Click() {
   double interval_typed = dialog::Typed(txtLogInt);
   if (interval_typed == 0) interval_typed = 100;
   const std::optional<int32_t> interval = platform::RoundToWhole<int32_t>(interval_typed);
-  if (!interval) {
-    Refuse("The logging interval does not fit in 32 bits");
+  // Below 0 every tick would write an entry.
+  if (!interval || *interval < 0) {
+    Refuse("The logging interval must be 0 or a whole number of milliseconds up to 2147483647");
     return;
   }
   const std::optional<int32_t> count =

@@ -202,10 +202,11 @@ TEST(Heaters, ApplyStoresTheSweepSettingsRoundedAndWithinTheirFields) {
       {"20", "80", "2", "500", 20, 80, 2, 500},
       {"20.5", "79.5", "2.5", "525.5", 20, 80, 2, 526},
       {"21.5", "0.5", "3.5", "-0.5", 22, 0, 4, 0},
-      // Duty percentages outside 0 to 100 would reach the board wrapped, or as 255 ("unchanged").
-      {"-10", "255", "-3", "-100", 0, 100, 0, -100},
+      // Duty percentages outside 0 to 100 would reach the board wrapped, or as 255 ("unchanged");
+      // an interval is never below 0.
+      {"-10", "255", "-3", "-100", 0, 100, 0, 0},
       {"9e12", "-9e12", "500", "50000", 100, 0, 100, 32767},
-      {"", "abc", "", "-1e9", 0, 0, 0, -32768},
+      {"", "abc", "", "-1e9", 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     HeaterRun r;
