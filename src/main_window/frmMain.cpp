@@ -394,6 +394,8 @@ void frmMain::BuildLayout() {
   prgbarLog = new QProgressBar(Frame5);
   prgbarLog->setObjectName("prgbarLog");
   prgbarLog->setValue(0);
+  // A bar only: no percentage over it.
+  prgbarLog->setTextVisible(false);
   Label4 = MakeLabel(Frame5, "Label4", "Log Entries");
   lblLogEntries = MakeLabel(Frame5, "lblLogEntries", "0");
   {

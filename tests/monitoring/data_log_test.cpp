@@ -145,6 +145,10 @@ TEST(DataLog, EachEntryIsOnDiskAsSoonAsItIsWritten) {
 
 TEST(DataLog, ACountOfThreeWritesThreeEntriesAndStopsInTheThirdTick) {
   LogRun r;
+  // Until a log starts the bar stands at 0 of 100; it is a bar only, with no percentage on it.
+  EXPECT_EQ(r.w->prgbarLog->maximum(), 100);
+  EXPECT_EQ(r.w->prgbarLog->value(), 0);
+  EXPECT_FALSE(r.w->prgbarLog->isTextVisible());
   const std::string path = r.Path("log.xls");
   r.Start({true}, "100", "3", path);
   EXPECT_EQ(r.t.run->logging, nullptr) << "OK closes the dialog";
