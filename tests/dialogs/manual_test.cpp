@@ -4,6 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +27,24 @@ Reads Twice(const Reads& r) {
   Reads out = r;
   out.insert(out.end(), r.begin(), r.end());
   return out;
+}
+
+// Where the slider draws its handle, as the slider itself lays it out.
+QPoint HandleCentre(const QSlider& s) {
+  QStyleOptionSlider opt;
+  opt.initFrom(&s);
+  opt.orientation = s.orientation();
+  opt.minimum = s.minimum();
+  opt.maximum = s.maximum();
+  opt.sliderPosition = s.sliderPosition();
+  opt.sliderValue = s.value();
+  opt.singleStep = s.singleStep();
+  opt.pageStep = s.pageStep();
+  opt.tickPosition = s.tickPosition();
+  opt.tickInterval = s.tickInterval();
+  opt.upsideDown = s.orientation() == Qt::Vertical ? !s.invertedAppearance() : s.invertedAppearance();
+  opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+  return s.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, &s).center();
 }
 
 // The main window with its timer on, ticked by hand, and the fans' speed pairs set.
@@ -144,6 +166,43 @@ TEST(ManualDialog, EveryMoveOfASliderWritesItsFanHighByteFirst) {
   d->sldFan[0]->slider()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(d->sldFan[0]->Value(), 1250);
   EXPECT_EQ(r.t.RegisterWrites(), (Writes{{0x2B, 0x0F}, {0x2A, 0x5C}}));  // count 3932.16 -> 3932
+}
+
+TEST(ManualDialog, ADragWritesAtEveryMoveAndAPressThatMovesNothingWritesNothing) {
+  for (size_t fan : {0, 1}) {
+    SCOPED_TRACE(fan);
+    const int high = fan == 0 ? 0x2B : 0x2D;
+    ManualRun r;
+    r.SetCount(0x2B, 0x0290);  // 7493 RPM, near the middle
+    r.SetCount(0x2D, 0x0290);
+    qmt::frmManual* d = r.Open();
+    QSlider* s = d->sldFan[fan]->slider();
+    const QPoint grip = HandleCentre(*s);
+    r.t.board->ClearTrace();
+    QTest::mousePress(s, Qt::LeftButton, {}, grip);
+    ASSERT_TRUE(s->isSliderDown());
+    EXPECT_TRUE(r.t.RegisterWrites().empty()) << "the press moved nothing";
+
+    int before = s->value();
+    for (int down : {10, 25, 45}) {
+      r.t.board->ClearTrace();
+      QTest::mouseMove(s, grip + QPoint(0, down));
+      const int rpm = s->value();
+      EXPECT_LT(rpm, before) << down;
+      const int count = static_cast<int>(std::nearbyint(4915200.0 / rpm));
+      EXPECT_EQ(r.t.RegisterWrites(), (Writes{{high, count >> 8}, {high - 1, count & 0xFF}})) << down;
+      before = rpm;
+    }
+    r.t.board->ClearTrace();
+    QTest::mouseRelease(s, Qt::LeftButton, {}, grip + QPoint(0, 45));
+    EXPECT_TRUE(r.t.RegisterWrites().empty()) << "the release moved nothing";
+
+    const QPoint now = HandleCentre(*s);
+    QTest::mousePress(s, Qt::LeftButton, {}, now);
+    QTest::mouseRelease(s, Qt::LeftButton, {}, now);
+    EXPECT_EQ(s->value(), before);
+    EXPECT_TRUE(r.t.RegisterWrites().empty()) << "a click on the handle";
+  }
 }
 
 TEST(ManualDialog, SpeedsOutsideTheSliderRangeShowAtItsEndsAndAreNotWrittenBack) {

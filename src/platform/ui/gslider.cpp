@@ -21,10 +21,9 @@ GSlider::GSlider(Qt::Orientation orientation, QWidget* parent) : QWidget(parent)
   connect(slider_, &QSlider::sliderMoved, this, [this] {
     if (!setting_) emit Scroll();
   });
+  // Every step of a drag changes the value, so Change comes with each of them; a release
+  // changes nothing more.
   connect(slider_, &QSlider::valueChanged, this, [this] {
-    if (!setting_ && !slider_->isSliderDown()) emit Change();
-  });
-  connect(slider_, &QSlider::sliderReleased, this, [this] {
     if (!setting_) emit Change();
   });
 }

@@ -7,9 +7,10 @@ class QSlider;
 
 namespace platform {
 
-// A slider with a caption, a value and a range. Change is raised when the user has moved it
-// (released, clicked or keyed); Scroll while it is dragged. Setting the value from code raises
-// neither, so loading a dialog never writes back what it just read.
+// A slider with a caption, a value and a range. Change is raised each time the user changes
+// the value (every step of a drag, a click or a key); Scroll as well while it is dragged.
+// Setting the value from code raises neither, so loading a dialog never writes back what it
+// just read.
 class GSlider : public QWidget {
   Q_OBJECT
 
