@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kEnterKey = 13;
 constexpr const char* kAddressRangeText = "Address must be between 00h and FFh";
+constexpr const char* kNoAddressText = "Type the register's address in hexadecimal, 00h to FFh";
 constexpr const char* kValueRangeText = "Value must be between 0 and 255";
 
 QString ToQ(const std::string& text) { return QString::fromStdString(text); }
@@ -36,9 +37,28 @@ void SetBoxText(QLineEdit* box, const QString& text) {
   box->setCursorPosition(std::min<int>(caret, static_cast<int>(text.size())));
 }
 
+// The value boxes' mirroring. In the box being typed in, the caret goes to the end of the
+// rewritten number, so the next key extends it: emptied to "0", then 5 gives "5", not "50".
+void MirrorInto(QLineEdit* box, const QString& text) {
+  if (box->text() == text) return;
+  SetBoxText(box, text);
+  if (box->hasFocus()) box->setCursorPosition(static_cast<int>(text.size()));
+}
+
 // The address box read as hexadecimal; nullopt when the number fits no 32-bit field.
 std::optional<int32_t> TypedAddress(const QLineEdit* box) {
   return platform::RoundToWhole<int32_t>(platform::LeadingHex(TextOf(box)));
+}
+
+// True when the box starts with a hexadecimal digit, blanks aside; any other text reads as
+// address 0, which the user never named.
+bool HoldsHexNumber(const QLineEdit* box) {
+  for (const QChar c : box->text()) {
+    const char16_t u = c.unicode();
+    if (u == ' ' || u == '\t' || u == '\n') continue;
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
+  }
+  return false;
 }
 
 // A register address or value outside 0..255 would reach another register through the
@@ -109,6 +129,10 @@ void frmMain::cmdRead_Click() {
 void frmMain::cmdWrite_Click() {
   const std::optional<int32_t> value =
       platform::RoundToWhole<int32_t>(platform::LeadingNumber(TextOf(txtDec)));
+  if (!HoldsHexNumber(txtReadAddr)) {
+    Refuse(run_.platform.ui, kNoAddressText);
+    return;
+  }
   const std::optional<int32_t> address = TypedAddress(txtReadAddr);
   if (!FitsRegister(address)) {
     Refuse(run_.platform.ui, kAddressRangeText);
@@ -143,11 +167,11 @@ void frmMain::txtDec_Change() {
   // read back as another number and replace what was typed.
   const std::optional<int32_t> value =
       platform::RoundToWhole<int32_t>(platform::LeadingNumber(TextOf(txtDec)));
-  if (value) SetBoxText(txtHex, ToQ(platform::HexText(*value)));
+  if (value) MirrorInto(txtHex, ToQ(platform::HexText(*value)));
 }
 
 void frmMain::txtHex_Change() {
-  SetBoxText(txtDec, ToQ(platform::DecimalText(platform::LeadingHex(TextOf(txtHex)))));
+  MirrorInto(txtDec, ToQ(platform::DecimalText(platform::LeadingHex(TextOf(txtHex)))));
 }
 
 void frmMain::txtReadAddr_Change() { SetBoxText(txtReadAddr, txtReadAddr->text().toUpper()); }
@@ -159,8 +183,12 @@ void frmMain::chkContRead_Click() {
 }
 
 void frmMain::lblBit_Click(int index) {
-  const std::optional<int32_t> address = TypedAddress(txtReadAddr);
   // Checked before the cell flips, so the cells keep showing what the chip holds.
+  if (!HoldsHexNumber(txtReadAddr)) {
+    Refuse(run_.platform.ui, kNoAddressText);
+    return;
+  }
+  const std::optional<int32_t> address = TypedAddress(txtReadAddr);
   if (!FitsRegister(address)) {
     Refuse(run_.platform.ui, kAddressRangeText);
     return;

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <memory>
@@ -79,6 +80,16 @@ struct Browser : ::testing::Test {
     Type(box, text);
   }
   bool NoRegisterAccess() const { return t->Requests(qmt::kRegisterRequest).empty(); }
+  // The Register Access tab on screen with the keyboard in the box, as a user clicking into it
+  // leaves it.
+  void FocusOn(QLineEdit* box) {
+    w->show();
+    w->SSTab1->setCurrentIndex(1);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+  }
 
   std::unique_ptr<TestRun> t;
   qmt::frmMain* w = nullptr;
@@ -188,35 +199,95 @@ TEST_F(Browser, AddressBoxIsUpperCasedWhereTheUserTypes) {
   EXPECT_EQ(w->txtReadAddr->cursorPosition(), 3);
 }
 
-TEST_F(Browser, ValueBoxesMirrorEachOther) {
+TEST_F(Browser, KeysTypedOneByOneIntoAValueBoxWriteTheNumberMeant) {
   struct Case {
     const char* what;
     bool in_hex;
-    const char* typed;
+    bool emptied;  // select all and Backspace first; otherwise the keys type over the selection
+    const char* keys;  // '\b' is Backspace
     const char* hex;
     const char* dec;
     int written;
   } cases[] = {
-      {"1.5 rounds to 2, which comes back", false, "1.5", "2", "2", 2},
-      {"2.5 rounds to 2, already shown", false, "2.5", "2", "2.5", 2},
-      {"ff settles as FF and 255", true, "ff", "FF", "255", 255},
-      {"no number reads 0, which comes back", false, "x", "0", "0", 0},
+      {"emptied, then 5", false, true, "5", "5", "5", 5},
+      {"emptied hexadecimal box, then A", true, true, "A", "A", "10", 10},
+      {"emptied hexadecimal box, then 1 and 0", true, true, "10", "10", "16", 16},
+      {"ff settles as FF and 255", true, false, "ff", "FF", "255", 255},
+      {"1.5 rounds to 2, which comes back", false, false, "1.5", "2", "2", 2},
+      {"2.5 rounds to 2, already shown", false, false, "2.5", "2", "2.5", 2},
+      {"255, two Backspaces, then 7", false, false, "255\b\b7", "1B", "27", 27},
+      {"no number reads 0, which comes back", false, false, "x", "0", "0", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Open();
+    QLineEdit* box = c.in_hex ? w->txtHex : w->txtDec;
+    FocusOn(box);
     w->txtReadAddr->setText("22");
     // The boxes as the 2.5 case needs them: 2 in both.
     w->txtDec->setText("2");
     ASSERT_EQ(w->txtHex->text(), "2");
-    Retype(c.in_hex ? w->txtHex : w->txtDec, c.typed);
-    EXPECT_EQ(w->txtHex->text(), c.hex);
-    EXPECT_EQ(w->txtDec->text(), c.dec);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (c.emptied) {
+      QTest::keyClick(box, Qt::Key_Backspace);
+      // The mirroring puts 0 back at once, with the caret after it.
+      EXPECT_EQ(box->text().toStdString(), "0");
+      EXPECT_EQ(box->cursorPosition(), 1);
+    }
+    for (const char* k = c.keys; *k != '\0'; ++k) {
+      if (*k == '\b') QTest::keyClick(box, Qt::Key_Backspace);
+      else QTest::keyClicks(box, QString(QChar(*k)));
+    }
+    EXPECT_EQ(w->txtHex->text().toStdString(), c.hex);
+    EXPECT_EQ(w->txtDec->text().toStdString(), c.dec);
+    EXPECT_EQ(box->cursorPosition(), box->text().size());
     t->board->ClearTrace();
     w->cmdWrite->click();
     EXPECT_EQ(t->RegisterWrites(), (std::vector<std::pair<int, int>>{{0x22, c.written}}));
     EXPECT_EQ(t->RegisterReads(), std::vector<int32_t>{0x22});
     EXPECT_EQ(w->lblDecVal->text(), QString::number(c.written));
+  }
+}
+
+TEST_F(Browser, WritesGoOnlyToAnAddressTheBoxNames) {
+  const std::string refused = "Type the register's address in hexadecimal, 00h to FFh";
+  enum Action { kWriteButton, kEnter, kBitClick };
+  struct Case {
+    QString typed;
+    int written_to;  // -1: refused
+  } cases[] = {
+      {"", -1}, {"-1", -1}, {"&HFF", -1}, {"+5", -1}, {QString::fromUtf8("\u00B0"), -1},
+      {QString::fromUtf8("\uFF11\uFF12"), -1},  // full-width 1 and 2
+      {"h", -1}, {"  ", -1},
+      {"0", 0x00}, {" 2 2", 0x22}, {"3dh", 0x3D},
+  };
+  for (Action action : {kWriteButton, kEnter, kBitClick}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(QString("action %1, '%2'").arg(action).arg(c.typed).toStdString());
+      Open();
+      t->board->SetRegister(c.written_to < 0 ? 0 : c.written_to, 0);
+      w->txtDec->setText("8");
+      w->txtReadAddr->clear();
+      Type(w->txtReadAddr, c.typed);  // QTest's key clicks take ASCII only
+      ASSERT_EQ(w->txtReadAddr->text(), c.typed.toUpper());
+      const QString bits = Bits();
+      t->board->ClearTrace();
+      switch (action) {
+        case kWriteButton: w->cmdWrite->click(); break;
+        case kEnter: QTest::keyClick(w->txtDec, Qt::Key_Return); break;
+        case kBitClick: LeftPress(w->lblBit[3], QPoint(2, 2)); break;
+      }
+      if (c.written_to < 0) {
+        EXPECT_TRUE(NoRegisterAccess());
+        ASSERT_EQ(t->ui.messages.size(), 1u);
+        EXPECT_EQ(t->ui.messages[0].text, refused);
+        EXPECT_EQ(t->ui.messages[0].icon, platform::MsgIcon::Exclamation);
+        EXPECT_EQ(Bits(), bits) << "the cells still show the chip";
+      } else {
+        EXPECT_EQ(t->RegisterWrites(), (std::vector<std::pair<int, int>>{{c.written_to, 8}}));
+        EXPECT_TRUE(t->ui.messages.empty());
+      }
+    }
   }
 }
 
