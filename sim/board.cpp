@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,10 +50,10 @@ std::optional<long> ParseWhole(const char* text, long min, long max) {
                           : std::isdigit(static_cast<unsigned char>(ch)) != 0;
       }))
     return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const long long magnitude = std::strtoll(digits.c_str(), &end, base);
-  if (errno == ERANGE || end == nullptr || *end != '\0') return std::nullopt;
+  long long magnitude = 0;
+  const char* end = digits.data() + digits.size();
+  const std::from_chars_result r = std::from_chars(digits.data(), end, magnitude, base);
+  if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
   const long long v = negative ? -magnitude : magnitude;
   if (v < min || v > max) return std::nullopt;
   return static_cast<long>(v);

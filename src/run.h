@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QPointer>
 #include <string>
 
@@ -30,7 +31,8 @@ class frmThermTemp;
 class frmThermTimer;
 class frmHeaters;
 
-// What one run of the program is given: its clock, board library, desktop and timers.
+// What one run of the program is given: its clock, board library, desktop, timers and the
+// user's locale.
 struct Platform {
   platform::Clock& clock;
   platform::BoardLibrary& board;
@@ -38,6 +40,9 @@ struct Platform {
   platform::TimerFactory make_timer;
   platform::WindowRegistry& windows;
   std::string program_folder;
+  // Only the date-and-time lines of the files and the lookup-table loader's numbers follow it;
+  // every other number is written and read with a point.
+  QLocale locale = QLocale::system();
 };
 
 // All program-wide state of one run, grouped by the module that owns it. main() makes one;

@@ -12,7 +12,7 @@
 #include "dialogs/lut_file.h"
 #include "main_window/dialog_opener.h"
 #include "main_window/frmMain.h"
-#include "monitoring/data_log_file.h"
+#include "platform/ui/locale_text.h"
 #include "platform/ui/up_down.h"
 #include "registers/fan_speed.h"
 #include "run.h"
@@ -188,7 +188,7 @@ void frmLookup::cmdSaveLUT_Click() {
   LutPoints points;
   for (size_t i = 0; i < points.size(); ++i) points[i] = {Text(txtTemp[i]), Text(txtRPM[i])};
   try {
-    WriteLutFile(path, LutFileText(points, CurrentDateTimeText()));
+    WriteLutFile(path, LutFileText(points, platform::CurrentDateTimeText(run_.platform.locale)));
   } catch (const LutFileError& e) {
     Tell(e.what());
   }
@@ -199,7 +199,7 @@ void frmLookup::cmdLoadLUT_Click() {
   if (path.empty()) return;
   LutPoints points;
   try {
-    points = ReadLutFile(path);
+    points = ReadLutFile(path, run_.platform.locale);
   } catch (const LutFileError& e) {
     Tell(e.what());
     return;

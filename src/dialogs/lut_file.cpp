@@ -45,7 +45,7 @@ void WriteLutFile(const std::string& path, const std::string& text) {
   if (file.fail()) throw LutFileError("Cannot write the file " + path);
 }
 
-LutPoints ReadLutFile(const std::string& path) {
+LutPoints ReadLutFile(const std::string& path, const QLocale& locale) {
   std::array<std::string, 8> lines;
   {
     std::optional<TextFileReader> file;
@@ -81,16 +81,17 @@ LutPoints ReadLutFile(const std::string& path) {
     const double rpm = PieceNumber(lines[i].substr(comma + 1, next == std::string::npos ? next : next - comma - 1));
     if (!std::isfinite(temperature) || !std::isfinite(rpm))
       throw LutFileError(where + " holds a number too large to read; nothing was loaded");
-    points[i] = {LutNumberText(temperature), LutNumberText(rpm)};
+    points[i] = {LutNumberText(temperature, locale), LutNumberText(rpm, locale)};
   }
   return points;
 }
 
-std::string LutNumberText(double value) {
-  // The program reads numbers with a point only, so the point is the separator here too.
+std::string LutNumberText(double value, const QLocale& locale) {
   std::string text = platform::DecimalText(value);
   if (text.rfind(".", 0) == 0) text.insert(0, "0");
   else if (text.rfind("-.", 0) == 0) text.insert(1, "0");
+  if (const size_t point = text.find('.'); point != std::string::npos)
+    text.replace(point, 1, locale.decimalPoint().toStdString());
   return text;
 }
 

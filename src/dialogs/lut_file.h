@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -34,10 +35,12 @@ void WriteLutFile(const std::string& path, const std::string& text);
 // Reads the eight points of a lookup-table file, each as the leading numbers of its pieces
 // before and after its first ",". The header counts up to the file's first ";", each point up to
 // its own ";"; the wording plays no part. Every point is checked before any is returned, so a
-// short or damaged file gives nothing but the error.
-LutPoints ReadLutFile(const std::string& path);
+// short or damaged file gives nothing but the error. The numbers are read with a point and
+// shown as LutNumberText gives them.
+LutPoints ReadLutFile(const std::string& path, const QLocale& locale);
 
-// How a loaded number shows in its box: decimal text with a 0 before the point ("0.5").
-std::string LutNumberText(double value);
+// How a loaded number shows in its box, in the user's own number format: decimal text with the
+// locale's decimal separator and a 0 before it ("0.5", "0,5").
+std::string LutNumberText(double value, const QLocale& locale);
 
 }  // namespace qmt

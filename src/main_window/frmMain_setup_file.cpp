@@ -3,8 +3,8 @@
 #include <string>
 
 #include "main_window/frmMain.h"
-#include "monitoring/data_log_file.h"
 #include "platform/convert.h"
+#include "platform/ui/locale_text.h"
 #include "registers/text_file_reader.h"
 #include "run.h"
 
@@ -67,7 +67,7 @@ void frmMain::cmdSaveRegs_Click() {
 
   const std::string crlf = "\r\n";
   std::string text = run_.link.DeviceType + " Evaluation Software" + crlf + crlf + "Saved: " +
-                     CurrentDateTimeText() + crlf + crlf + "Address, Data" + crlf;
+                     platform::CurrentDateTimeText(run_.platform.locale) + crlf + crlf + "Address, Data" + crlf;
   for (int slot = 0; slot < kSavedSlots; ++slot) {
     const RegEntry& entry = run_.regs.RegMap[static_cast<size_t>(slot)];
     const int16_t value = run_.link.ReadRegister(entry.Address);

@@ -1,8 +1,5 @@
 #include "monitoring/data_log_file.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include "platform/convert.h"
 
 namespace qmt {
@@ -26,10 +23,6 @@ constexpr std::array<LogChannel, 6> kLogChannels{{
 constexpr size_t kLastChannel = kLogChannels.size() - 1;
 
 }  // namespace
-
-std::string CurrentDateTimeText() {
-  return QLocale::c().toString(QDateTime::currentDateTime(), "dd/MM/yyyy HH:mm:ss").toStdString();
-}
 
 std::string LogHeaderText(const std::array<bool, 6>& channels) {
   std::string text;

@@ -7,9 +7,6 @@
 
 namespace qmt {
 
-// The current date and time as text, short date then long time, the same in every locale.
-std::string CurrentDateTimeText();
-
 // The header line's text after its leading TAB: each logged channel's name and a TAB, except
 // after "THERM%".
 std::string LogHeaderText(const std::array<bool, 6>& channels);

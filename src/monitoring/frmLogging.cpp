@@ -17,6 +17,7 @@
 #include "main_window/frmMain.h"
 #include "monitoring/data_log_file.h"
 #include "platform/convert.h"
+#include "platform/ui/locale_text.h"
 #include "platform/ui/twips.h"
 #include "run.h"
 
@@ -140,7 +141,7 @@ void frmLogging::cmdOK_Click() {
   std::array<bool, 6> channels{};
   for (size_t k = 0; k < channels.size(); ++k) channels[k] = dialog::Ticked(chkLog[k]);
   const std::string header = LogHeaderText(channels);
-  if (!file->WriteLine("Started At: " + CurrentDateTimeText()) || !file->WriteLine("\t" + header)) {
+  if (!file->WriteLine("Started At: " + platform::CurrentDateTimeText(run_.platform.locale)) || !file->WriteLine("\t" + header)) {
     Refuse("Cannot write the log file " + path);
     return;
   }

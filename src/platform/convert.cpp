@@ -1,15 +1,16 @@
 #include "platform/convert.h"
 
-#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <system_error>
 
 namespace platform {
 
 namespace {
 
 bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -34,20 +35,31 @@ double HexNumber(std::string_view digits_text) {
   return static_cast<double>(value);
 }
 
-std::string StripLeadingZero(std::string text) {
-  // "0.5" -> ".5", "-0.25" -> "-.25"
-  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-  else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
-  return text;
-}
+// Every conversion between numbers and text goes through std::from_chars and std::to_chars,
+// which take no locale: a point stays the decimal separator whatever LC_NUMERIC says.
+
+// The largest double whose 15-digit text does not read back as infinity; above it the text is
+// rounded toward zero.
+constexpr double kLargestFifteenDigits = 1.79769313486231e308;
 
 std::string FormatSignificant(double value, int digits) {
   if (value == 0 || std::isnan(value)) return "0";
+  if (digits == 15 && std::isfinite(value) && std::fabs(value) > kLargestFifteenDigits)
+    return value < 0 ? "-1.79769313486231E+308" : "1.79769313486231E+308";
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
-  std::string text = buffer;
-  if (text == "-0") return "0";
-  return StripLeadingZero(text);
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+  for (char* c = buffer; c != r.ptr; ++c)
+    if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');  // "1E+15", "INF"
+  // "0.5" -> ".5", "-0.25" -> "-.25"
+  char* begin = buffer;
+  if (r.ptr - begin >= 2 && begin[0] == '0' && begin[1] == '.') {
+    ++begin;
+  } else if (r.ptr - begin >= 3 && begin[0] == '-' && begin[1] == '0' && begin[2] == '.') {
+    begin[1] = '-';
+    ++begin;
+  }
+  return std::string(begin, r.ptr);
 }
 
 // A number that is not negative shows a blank where the minus sign would be.
@@ -63,35 +75,51 @@ double LeadingNumber(std::string_view text) {
   if (compact.size() >= 2 && compact[0] == '&' && (compact[1] == 'H' || compact[1] == 'h'))
     return HexNumber(std::string_view(compact).substr(2));
 
-  // Collect the longest prefix of the form [sign] digits [. digits] [E|D [sign] digits].
+  // Collect the longest prefix of the form [sign] digits [. digits] [E|D [sign] digits], and the
+  // power of ten of its first significant digit, which tells an overflow from an underflow.
   std::string number;
   size_t i = 0;
-  if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) number.push_back(compact[i++]);
+  bool negative = false;
+  if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) negative = compact[i++] == '-';
   bool any_digit = false;
-  while (i < compact.size() && std::isdigit(static_cast<unsigned char>(compact[i]))) {
+  long long magnitude = 0;
+  bool significant = false;
+  while (i < compact.size() && IsDigit(compact[i])) {
+    if (compact[i] != '0') significant = true;
+    if (significant) ++magnitude;
     number.push_back(compact[i++]);
     any_digit = true;
   }
   if (i < compact.size() && compact[i] == '.') {
     number.push_back(compact[i++]);
-    while (i < compact.size() && std::isdigit(static_cast<unsigned char>(compact[i]))) {
+    while (i < compact.size() && IsDigit(compact[i])) {
+      if (!significant && compact[i] != '0') significant = true;
+      if (!significant) --magnitude;
       number.push_back(compact[i++]);
       any_digit = true;
     }
   }
   if (!any_digit) return 0;
   if (i < compact.size() && (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' || compact[i] == 'd')) {
-    std::string exponent = "E";
     size_t j = i + 1;
-    if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) exponent.push_back(compact[j++]);
-    bool exp_digit = false;
-    while (j < compact.size() && std::isdigit(static_cast<unsigned char>(compact[j]))) {
-      exponent.push_back(compact[j++]);
-      exp_digit = true;
+    const bool exp_negative = j < compact.size() && compact[j] == '-';
+    if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) ++j;
+    if (j < compact.size() && IsDigit(compact[j])) {
+      number.push_back('E');
+      if (exp_negative) number.push_back('-');
+      long long exponent = 0;
+      for (; j < compact.size() && IsDigit(compact[j]); ++j) {
+        number.push_back(compact[j]);
+        if (exponent < 1'000'000'000) exponent = exponent * 10 + (compact[j] - '0');
+      }
+      magnitude += exp_negative ? -exponent : exponent;
     }
-    if (exp_digit) number += exponent;
   }
-  const double value = std::strtod(number.c_str(), nullptr);
+  double value = 0;
+  const std::from_chars_result r = std::from_chars(number.data(), number.data() + number.size(), value);
+  // Out of range leaves the value alone: too large reads as infinity, too small as 0.
+  if (r.ec == std::errc::result_out_of_range) value = magnitude > 0 ? HUGE_VAL : 0.0;
+  if (negative) value = -value;
   return value == 0 ? 0.0 : value;  // no negative zero
 }
 
@@ -135,8 +163,8 @@ std::string DecimalTextBlank(float value) { return WithSignPlace(DecimalText(val
 std::string HexText(int64_t value) {
   const uint64_t bits = value < 0 ? static_cast<uint64_t>(static_cast<uint32_t>(value)) : static_cast<uint64_t>(value);
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(bits));
-  return buffer;
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, bits, 16);
+  return UpperCase(std::string_view(buffer, static_cast<size_t>(r.ptr - buffer)));
 }
 
 std::string UpperCase(std::string_view text) {

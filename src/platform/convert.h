@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-// Number and text conversions shared by every window, in one place.
+// Number and text conversions shared by every window, in one place. None of them follows the
+// C library's locale: a decimal point is always a point.
 namespace platform {
 
 // The leading number of a text: blanks, tabs and line feeds anywhere are skipped; then an
@@ -25,7 +26,8 @@ std::optional<T> RoundToWhole(double value);
 // Rounds to the given number of decimals, halves to even.
 double RoundDecimals(double value, int decimals);
 
-// Decimal text: ".5", "-.25", "12", no "-0"; at most 15 significant digits.
+// Decimal text: ".5", "-.25", "12", no "-0"; at most 15 significant digits. Near the largest
+// double the text rounds toward zero, so that it reads back as a finite number.
 std::string DecimalText(double value);
 // The same for a single-precision value: at most 7 significant digits.
 std::string DecimalText(float value);

@@ -10,7 +10,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "dialogs/frmLookup.h"
 #include "dialogs/lut_file.h"
 #include "monitoring/monitor_fixture.h"
+#include "support/numeric_locale.h"
 #include "support/test_files.h"
 #include "platform/ui/up_down.h"
 
@@ -29,13 +29,11 @@ using Texts = std::array<std::string, 8>;
 using testing_support::Fixture;
 using testing_support::ReadFile;
 
-// The file with its "Saved: " line checked by pattern and then replaced by the fixtures'.
-std::string WithFixedSaved(const std::string& text) {
-  static const std::regex saved(
-      "^(QMT4472 Look-up Table Data\r\n\r\nSaved: )[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n");
-  std::smatch m;
-  if (!std::regex_search(text, m, saved)) return "no header and Saved line in: " + text;
-  return m[1].str() + "01/01/2000 00:00:00\r\n" + m.suffix().str();
+// The file with its "Saved: " line checked and then replaced by the fixtures'.
+std::string WithFixedSaved(const std::string& text, const QLocale& locale = testing_support::TestRun::UserLocale()) {
+  const std::string header = "QMT4472 Look-up Table Data\r\n\r\nSaved: ";
+  if (text.rfind(header, 0) != 0) return "no header and Saved line in: " + text;
+  return testing_support::WithFixedDateTime(text, header, locale);
 }
 
 std::vector<int32_t> LoadStepReads() {
@@ -465,15 +463,78 @@ TEST(LookupFile, SavedThenLoadedGivesTheSameTexts) {
   }
 }
 
-TEST(LookupFile, LoadedNumbersShowWithAZeroBeforeThePoint) {
+// Loaded, shown, saved and loaded again: the extremes of the number range stay finite.
+TEST(LookupFile, TheLargestAndSmallestNumbersLoadSaveAndLoadAgain) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"1.7976931348623157E308", "1.79769313486231E+308"},
+      {"-1.7976931348623157E308", "-1.79769313486231E+308"},
+      {"4.9406564584124654E-324", "4.94065645841247E-324"},
+  };
+  for (const Case& c : cases) {
+    LookupRun r;
+    qmt::frmLookup* d = r.Open();
+    Fill(d, {c.typed}, {c.typed});
+    const std::string path = r.Path("extreme.lut");
+    for (int round = 0; round < 2; ++round) {
+      r.t.ui.paths.push_back(path);
+      d->cmdSaveLUT->click();
+      r.t.ui.paths.push_back(path);
+      d->cmdLoadLUT->click();
+      ASSERT_TRUE(r.t.ui.messages.empty()) << c.typed << ": " << r.t.ui.messages[0].text;
+      EXPECT_EQ(d->txtTemp[0]->text().toStdString(), c.shown) << c.typed;
+      EXPECT_EQ(d->txtRPM[0]->text().toStdString(), c.shown) << c.typed;
+    }
+  }
+}
+
+// QApplication gives the C library the user's locale. The file is still read with a point; the
+// loaded numbers show in the user's own format, and the "Saved: " line in the locale's form.
+TEST(LookupFile, UnderACommaLocaleTheFileIsReadWithAPointAndShownWithAComma) {
+  testing_support::CommaLocale comma;
+  ASSERT_TRUE(comma.InEffect());
+  const QLocale german(QLocale::German, QLocale::Germany);
+  LookupRun r;
+  r.t.run->platform.locale = german;
+  qmt::frmLookup* d = r.Open();
+  r.t.ui.paths.push_back(Fixture("lut_numbers.lut"));
+  d->cmdLoadLUT->click();
+  EXPECT_TRUE(r.t.ui.messages.empty());
+  EXPECT_EQ(Temps(d), (Texts{"30", "12,5", "0", "0", "0,5", "40", "16", "-12,25"}));
+  EXPECT_EQ(Rpms(d), (Texts{"1000", "2300", "0", "0", "-0,25", "1000", "700", "1,23456789012346E+16"}));
+
+  Fill(d, kTestTemps8, kTestRpms8);
+  const std::string path = r.Path("table.lut");
+  r.t.ui.paths.push_back(path);
+  d->cmdSaveLUT->click();
+  EXPECT_EQ(WithFixedSaved(ReadFile(path), german), ReadFile(Fixture("lut_test_points_8.lut")));
+}
+
+TEST(LookupFile, LoadedNumbersShowInTheUsersFormatWithAZeroBeforeTheSeparator) {
+  const QLocale us(QLocale::English, QLocale::UnitedStates);
+  const QLocale german(QLocale::German, QLocale::Germany);
   struct Case {
     double value;
-    const char* text;
+    const char* us_text;
+    const char* german_text;
   } cases[] = {
-      {0, "0"},         {0.5, "0.5"},   {-0.25, "-0.25"}, {12.5, "12.5"},
-      {-64, "-64"},     {1e20, "1E+20"}, {0.000001, "1E-06"}, {1.0 / 3, "0.333333333333333"},
+      {0, "0", "0"},
+      {0.5, "0.5", "0,5"},
+      {-0.25, "-0.25", "-0,25"},
+      {12.5, "12.5", "12,5"},
+      {-64, "-64", "-64"},
+      {12345.5, "12345.5", "12345,5"},  // no group separator
+      {1e20, "1E+20", "1E+20"},
+      {0.000001, "1E-06", "1E-06"},
+      {2.5e-7, "2.5E-07", "2,5E-07"},
+      {1.0 / 3, "0.333333333333333", "0,333333333333333"},
   };
-  for (const Case& c : cases) EXPECT_EQ(qmt::LutNumberText(c.value), c.text) << c.value;
+  for (const Case& c : cases) {
+    EXPECT_EQ(qmt::LutNumberText(c.value, us), c.us_text) << c.value;
+    EXPECT_EQ(qmt::LutNumberText(c.value, german), c.german_text) << c.value;
+  }
 }
 
 }  // namespace

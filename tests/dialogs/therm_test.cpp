@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "dialogs/frmThermTimer.h"
 #include "monitoring/monitor_fixture.h"
 #include "platform/ui/up_down.h"
+#include "support/numeric_locale.h"
 
 namespace {
 
@@ -412,6 +414,37 @@ TEST(ThermTimer, TypedPercentagesAreRoundedHalfToEvenAndHeldWithin0To100) {
     EXPECT_EQ(d->txtLimit->text().toStdString(), c.text) << c.typed;
     d->ApplyTimerChanges();
     EXPECT_EQ(r.Reg(0x19), c.reg) << c.typed;
+  }
+}
+
+// QApplication gives the C library the user's locale; typed and shown numbers keep their point.
+TEST(ThermTimer, UnderACommaLocaleThePercentLimitIsTypedAndShownWithAPoint) {
+  testing_support::CommaLocale comma;
+  ASSERT_TRUE(comma.InEffect());
+  {
+    ThermRun r;
+    r.t.run->platform.locale = QLocale(QLocale::German, QLocale::Germany);
+    qmt::frmThermTimer* d = r.OpenTimer();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    d->txtLimit->setFocus();
+    d->txtLimit->selectAll();
+    QTest::keyClick(d->txtLimit, Qt::Key_Backspace);
+    QTest::keyClicks(d->txtLimit, "30.5");
+    EXPECT_EQ(d->txtLimit->text(), "30.5");
+    d->cmdOK->click();
+    EXPECT_EQ(r.Reg(0x19), 0x4E);  // 77.775
+    ThermRun::Flush();
+  }
+  {
+    ThermRun r;
+    r.t.run->platform.locale = QLocale(QLocale::German, QLocale::Germany);
+    r.Set(0x19, 1);
+    qmt::frmThermTimer* d = r.OpenTimer();
+    EXPECT_EQ(d->txtLimit->text(), ".39");
+    r.Set(0x19, 0x33);
+    d->cmdOK->click();
+    EXPECT_EQ(r.Reg(0x19), 1);
+    ThermRun::Flush();
   }
 }
 

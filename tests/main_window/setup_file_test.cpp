@@ -2,7 +2,6 @@
 
 #include <QTemporaryDir>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,12 +42,9 @@ struct SetupRun : monitoring_test::MonitorRun {
   QTemporaryDir dir;
 };
 
-// The saved text with its "Saved: " line checked by pattern and then replaced by the fixtures'.
-std::string WithFixedDate(const std::string& text) {
-  static const std::regex saved("\r\n\r\nSaved: [0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n");
-  std::smatch m;
-  if (!std::regex_search(text, m, saved)) return "no Saved line in: " + text;
-  return m.prefix().str() + "\r\n\r\nSaved: 01/01/2000 00:00:00\r\n" + m.suffix().str();
+// The saved text with its "Saved: " line checked and then replaced by the fixtures'.
+std::string WithFixedDate(const std::string& text, const QLocale& locale = testing_support::TestRun::UserLocale()) {
+  return testing_support::WithFixedDateTime(text, "\r\n\r\nSaved: ", locale);
 }
 
 TEST(SaveRegs, TheDialogOffersSetupFilesInTheProgramFolderAndCancelDoesNothing) {
@@ -75,6 +71,15 @@ TEST(SaveRegs, AChipAtItsDefaultsGivesTheHeaderOnlyAfterReadingSlots0To51) {
   EXPECT_EQ(r.t.RegisterReads(), expected);
   EXPECT_EQ(expected.back(), 0x3C);
   EXPECT_TRUE(r.t.ui.messages.empty());
+}
+
+TEST(SaveRegs, TheSavedLineIsTheDateAndTimeInTheUsersLocale) {
+  for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+    SetupRun r;
+    r.t.run->platform.locale = locale;
+    const std::string path = r.Save();
+    EXPECT_EQ(WithFixedDate(ReadFile(path), locale), ReadFile(Fixture("setup_header_only.sav"))) << locale.name().toStdString();
+  }
 }
 
 TEST(SaveRegs, ChangedRegistersGiveFixedColumnLinesInSlotOrder) {

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <array>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "monitoring/data_log_file.h"
 #include "monitoring/frmLogging.h"
 #include "monitoring/monitor_fixture.h"
+#include "support/numeric_locale.h"
 #include "support/test_files.h"
 
 namespace {
@@ -27,12 +27,11 @@ using Channels = std::array<bool, 6>;
 using testing_support::Fixture;
 using testing_support::ReadFile;
 
-// The log with its "Started At: " line checked by pattern and then replaced by the fixtures'.
-std::string WithFixedStart(const std::string& text) {
-  static const std::regex started("^Started At: [0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n");
-  std::smatch m;
-  if (!std::regex_search(text, m, started)) return "no Started At line in: " + text;
-  return "Started At: 01/01/2000 00:00:00\r\n" + m.suffix().str();
+// The log with its "Started At: " line checked and then replaced by the fixtures'.
+std::string WithFixedStart(const std::string& text,
+                           const QLocale& locale = testing_support::TestRun::UserLocale()) {
+  if (text.rfind("Started At: ", 0) != 0) return "no Started At line first in: " + text;
+  return testing_support::WithFixedDateTime(text, "Started At: ", locale);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -118,6 +117,22 @@ TEST(DataLog, EntriesMatchTheFixturesByteForByte) {
     EXPECT_EQ(r.mon().LogCount, static_cast<int32_t>(c.ticks.size()));
     EXPECT_EQ(WithFixedStart(ReadFile(path)), ReadFile(Fixture(c.fixture))) << c.fixture;
   }
+}
+
+// QApplication gives the C library the user's locale; the entries keep their point and only the
+// "Started At: " line follows the locale.
+TEST(DataLog, UnderACommaLocaleEntriesKeepThePointAndTheStartFollowsTheLocale) {
+  testing_support::CommaLocale comma;
+  ASSERT_TRUE(comma.InEffect());
+  const QLocale german(QLocale::German, QLocale::Germany);
+  LogRun r;
+  r.t.run->platform.locale = german;
+  r.mon().Readings = {-5.5f, 45.25f, .5f, 2400.0f, 0.0f, 20.0f};
+  const std::string path = r.Path("log.xls");
+  r.Start({true, true, true, true, true, true}, "100", "0", path);
+  ASSERT_TRUE(r.mon().Logging);
+  for (double now : {1000.5, 1001.25, 1002.0625}) r.TickAt(now);
+  EXPECT_EQ(WithFixedStart(ReadFile(path), german), ReadFile(Fixture("log_all_channels.xls")));
 }
 
 TEST(DataLog, TheDegreeSignIsOneLatin1Byte) {

@@ -12,7 +12,7 @@ sim::BoardOptions TestRun::StaticBoard(const std::string& chip) {
 
 TestRun::TestRun(sim::BoardOptions options)
     : board(std::make_unique<sim::Board>(std::move(options), &clock)) {
-  run = std::make_unique<qmt::Run>(qmt::Platform{clock, *board, ui, MakeTimer, windows, QMT_BIN_DIR});
+  run = std::make_unique<qmt::Run>(qmt::Platform{clock, *board, ui, MakeTimer, windows, QMT_BIN_DIR, UserLocale()});
 }
 
 TestRun::~TestRun() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct TestRun {
   ~TestRun();
 
   static sim::BoardOptions StaticBoard(const std::string& chip = "QMT4472");
+  // The user's locale of every test run unless a test sets its own: one that writes decimals
+  // with a point, whatever the machine's own locale.
+  static QLocale UserLocale() { return QLocale(QLocale::English, QLocale::UnitedStates); }
 
   // The program's timers: each ticks only when a test fires it.
   static std::unique_ptr<platform::WindowTimer> MakeTimer() { return std::make_unique<platform::ManualTimer>(); }
