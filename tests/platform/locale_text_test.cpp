@@ -10,9 +10,9 @@ TEST(DateTimeText, ShortDateThenLongTimeOfTheLocaleGiven) {
     QLocale locale;
     const char* text;
   } cases[] = {
-      {QLocale(QLocale::German, QLocale::Germany), "02.01.00 15:04:05 UTC"},
-      {QLocale(QLocale::English, QLocale::UnitedStates), "1/2/00 3:04:05 PM UTC"},
-      {QLocale(QLocale::English, QLocale::UnitedKingdom), "02/01/2000 15:04:05 UTC"},
+      {QLocale(QLocale::German, QLocale::Germany), "02.01.00 15:04:05"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "1/2/00 3:04:05 PM"},
+      {QLocale(QLocale::English, QLocale::UnitedKingdom), "02/01/2000 15:04:05"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::DateTimeText(when, c.locale), c.text) << c.locale.name().toStdString();
 }
