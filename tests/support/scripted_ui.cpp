@@ -30,6 +30,21 @@ void ScriptedUi::CloseAllWindows() {
   windows_.CloseAll();
 }
 
+void ScriptedUi::EndProgram(platform::ExitStatus status) {
+  ++end_calls;
+  if (status == platform::ExitStatus::Failure) ended_with_failure = true;
+}
+
+void ScriptedUi::PaintNow() {
+  ++paint_now_calls;
+  if (on_paint_now) on_paint_now();
+}
+
+void ScriptedUi::DiscardInput() {
+  ++discard_input_calls;
+  platform::DropQueuedInput();
+}
+
 void ScriptedUi::ProcessEvents() {
   ++process_events_calls;
   if (on_process_events) on_process_events();
