@@ -36,12 +36,10 @@ void ScriptedUi::EndProgram(platform::ExitStatus status) {
 }
 
 void ScriptedUi::PaintNow() {
-  ++paint_now_calls;
   if (on_paint_now) on_paint_now();
 }
 
 void ScriptedUi::DiscardInput() {
-  ++discard_input_calls;
   platform::DropQueuedInput();
 }
 

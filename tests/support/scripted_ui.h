@@ -49,8 +49,6 @@ class ScriptedUi final : public platform::UserInterface {
   // Whether any end asked for the failure status, which then stays the program's.
   bool ended_with_failure = false;
   int process_events_calls = 0;
-  int paint_now_calls = 0;
-  int discard_input_calls = 0;
   // Runs inside ProcessEvents, as a user acting while the program waits would.
   std::function<void()> on_process_events;
   // Runs inside PaintNow: what the windows show right before the program blocks.
