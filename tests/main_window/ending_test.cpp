@@ -28,10 +28,12 @@ class Ending : public WizardDriver {
     bool comm_failure;
   };
 
-  // Watches the board from the user's gesture on: what is on screen when the closing
-  // board-ready request goes out, and the requests that follow the gesture.
+  // The requests from here on are those that the user's gesture brings.
+  void MarkGesture() { requests_before_end = t->board->trace().size(); }
+
+  // Also notes what is on screen when the closing board-ready request goes out.
   void Watch() {
-    requests_before_end = t->board->trace().size();
+    MarkGesture();
     board().on_call = [this](uint16_t request) {
       if (request == 0xDF && !shown_at_wait) shown_at_wait = ShownWindows();
     };
@@ -99,7 +101,7 @@ TEST_F(Ending, BoardThatNeverAnswersIsStillAskedAThousandTimesWithNothingOnScree
   o.never_ready = true;
   Start(o);
   SearchAndFinish();
-  Watch();
+  MarkGesture();
   std::vector<std::string> shown_during_wait;
   board().on_call = [&](uint16_t) {
     for (const std::string& name : ShownWindows()) shown_during_wait.push_back(name);

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-class QPushButton;
-
 #include "platform/user_interface.h"
 #include "platform/window_timer.h"
+
+class QPushButton;
 
 namespace platform {
 
