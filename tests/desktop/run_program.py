@@ -111,6 +111,9 @@ class Desktop:
         wait_for("the program ending by itself", lambda: self.program.poll() is not None)
         return self.program.returncode
 
+    def program_log(self):
+        return self._log("program.log")
+
     def stop(self):
         for p in reversed(self.processes):
             if p.poll() is None:
@@ -221,7 +224,7 @@ def close_run(chip):
         desktop.tool(["wmctrl", "-i", "-c", main])
         status = desktop.program_exit()
         if status != 0:
-            raise Failure(f"a normal close ended with status {status}")
+            raise Failure(f"a normal close ended with status {status}: {desktop.program_log()}")
         requests, ready = start_up_requests()
         expect_trace(trace, requests + [ready])
         expect_chip_found(trace, 0x71 if chip == "QMT4471" else 0x72)
