@@ -161,6 +161,8 @@ BoardOptions BoardOptions::FromEnvironment(const std::function<const char*(const
   if (auto v = ParseFlag(lookup("QMT_SIM_FIRMWARE_FAIL"))) o.firmware_fails = *v;
   if (auto v = ParseFlag(lookup("QMT_SIM_NEVER_READY"))) o.never_ready = *v;
   if (auto v = ParseWhole(lookup("QMT_SIM_FAIL_AFTER"), 0, 2147483647L)) o.fail_after = *v;
+  if (auto v = ParseWhole(lookup("QMT_SIM_TRANSFERS_FAIL_AFTER"), 0, 2147483647L))
+    o.transfers_fail_after = *v;
   if (auto v = ParseWhole(lookup("QMT_SIM_DEVICE_ID"), 0, 0xFF)) o.device_id = static_cast<int>(*v);
   if (const char* v = lookup("QMT_SIM_TRACE"); v != nullptr && !Trim(v).empty()) o.trace_path = v;
   if (auto v = ParseFlag(lookup("QMT_SIM_STATIC"))) o.live = !*v;
@@ -251,10 +253,13 @@ void Board::ChipWrite(int address, uint8_t value) {
 
 int16_t Board::VendorIORequest(uint16_t request, int32_t value, int32_t index, uint16_t direction,
                                uint16_t length, uint8_t* buffer) {
+  if (on_call) on_call(request);
   Request r{request, value, index, direction, length, {}, kStatusOk};
   ++requests_;
   Advance();
-  const bool failing = (options_.fail_after >= 0 && requests_ > options_.fail_after) ||
+  const bool chip_lost = options_.transfers_fail_after >= 0 &&
+                         requests_ > options_.transfers_fail_after && request != kBoardReadyRequest;
+  const bool failing = (options_.fail_after >= 0 && requests_ > options_.fail_after) || chip_lost ||
                        (options_.require_firmware && !firmware_loaded_);
   r.status = failing ? kStatusNoAnswer : Handle(r, buffer);
   Trace(r);
@@ -303,6 +308,7 @@ int16_t Board::Handle(Request& r, uint8_t* buffer) {
 }
 
 int16_t Board::LoadFirmWare(const char* path) {
+  if (on_call) on_call(0);
   const std::string shown = path != nullptr ? path : "";
   firmware_loads_.push_back(shown);
   FirmwareCheck check = CheckFirmware(path);

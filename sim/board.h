@@ -24,6 +24,9 @@ struct BoardOptions {
   bool firmware_fails = false;        // QMT_SIM_FIRMWARE_FAIL=1
   bool never_ready = false;           // QMT_SIM_NEVER_READY=1
   long fail_after = -1;               // QMT_SIM_FAIL_AFTER=N: requests after the Nth fail
+  // QMT_SIM_TRANSFERS_FAIL_AFTER=N: register and heater requests after the Nth request fail,
+  // while the board still answers its ready request (a chip lost behind a working board).
+  long transfers_fail_after = -1;
   std::optional<int> device_id;       // QMT_SIM_DEVICE_ID (default 0x72 / 0x71 by chip)
   std::string trace_path;             // QMT_SIM_TRACE: one line appended per call
   bool live = true;                   // QMT_SIM_STATIC=1 freezes measurements
@@ -87,6 +90,9 @@ class Board final : public platform::BoardLibrary {
   void ClearTrace() { trace_.clear(); }
   const std::vector<std::string>& firmware_loads() const { return firmware_loads_; }
   BoardOptions& options() { return options_; }
+  // Runs first in every call of the library with the request code (0 for the firmware
+  // download), as a user acting while the program waits for the board would.
+  std::function<void(uint16_t request)> on_call;
   bool firmware_loaded() const { return firmware_loaded_; }
   // Why the last firmware load failed (empty after a good one).
   const std::string& firmware_error() const { return firmware_error_; }

@@ -134,7 +134,7 @@ void Link::CommFailure() {
     ui_.CloseAllWindows();
   } catch (const platform::ProgramEnded&) {
   }
-  ui_.EndProgram();
+  ui_.EndProgram(platform::ExitStatus::Failure);
   throw platform::ProgramEnded{};
 }
 

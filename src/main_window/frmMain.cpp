@@ -24,6 +24,7 @@
 #include "platform/ui/indicator_lamp.h"
 #include "platform/ui/linear_gauge.h"
 #include "platform/ui/on_click.h"
+#include "platform/ui/qt_user_interface.h"
 #include "platform/ui/strip_chart.h"
 #include "run.h"
 #include "wizard/chip_picture.h"
@@ -474,6 +475,9 @@ void frmMain::ConnectHandlers() {
   for (QWidget* w : {static_cast<QWidget*>(cmdRead), static_cast<QWidget*>(cmdWrite),
                      static_cast<QWidget*>(txtDec), static_cast<QWidget*>(txtHex)})
     w->installEventFilter(this);
+  // Enter on Read and Write runs their key-down handlers, which read or write once.
+  platform::KeepOwnEnterKey(cmdRead);
+  platform::KeepOwnEnterKey(cmdWrite);
   for (QLabel* cell : lblBit) cell->installEventFilter(this);
 
   tmrMain->SetHandler([this] { RunHandler([&] { tmrMain_Timer(); }); });
@@ -561,9 +565,13 @@ void frmMain::closeEvent(QCloseEvent* event) {
   platform::RunHandler([&] {
     for (QWidget* window : run_.platform.windows.open())
       if (window != this) window->close();
+    // The board-ready wait blocks every window for up to 200 s: none of them stays on screen
+    // frozen meanwhile, this one included, and none that refused to close.
+    for (QWidget* window : run_.platform.windows.open()) window->hide();
+    run_.platform.ui.PaintNow();
     run_.link.WaitForBoard();
   });
-  run_.platform.ui.EndProgram();
+  run_.platform.ui.EndProgram(platform::ExitStatus::Normal);
 }
 
 // ---- Tabs and buttons -----------------------------------------------------------------------

@@ -8,6 +8,8 @@ namespace platform {
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };
+// How the program ends: a launcher or a script tells a lost board from a normal close.
+enum class ExitStatus { Normal, Failure };
 
 struct FileDialogRequest {
   std::string filter;          // "Text Files (*.sav)|*.sav"
@@ -32,10 +34,17 @@ class UserInterface {
   virtual std::string ShowSave(const FileDialogRequest& request) = 0;
   // Closes every open window in turn; each one's own unload step runs.
   virtual void CloseAllWindows() = 0;
-  // Ends the program once control is back in the event loop.
-  virtual void EndProgram() = 0;
+  // Ends the program once control is back in the event loop. A failure stays the outcome even
+  // when a normal end is asked for later on the way out.
+  virtual void EndProgram(ExitStatus status) = 0;
   // Lets the windows process pending events (the device search only).
   virtual void ProcessEvents() = 0;
+  // Puts on screen what the windows show now (a disabled button, a hidden window, the
+  // hourglass) before the caller blocks; acts on no user input.
+  virtual void PaintNow() = 0;
+  // Drops the clicks and keys that queued up while the program was blocked, so that a control
+  // disabled at the time does not act on them once it is enabled again.
+  virtual void DiscardInput() = 0;
 };
 
 // Thrown once the program is ending so that no caller goes on after a communication failure.

@@ -371,11 +371,17 @@ void InitForm::RunSearch() {
   {
     WaitCursor hourglass;
     searching_ = true;
+    platform::UserInterface& ui = run_.platform.ui;
+    // The firmware download and the board-ready wait block the window: it shows the disabled
+    // buttons and the hourglass before they start, not its last painted state.
+    ui.PaintNow();
     // The main window's load step must find the USB link.
     if (USBCheck->isChecked()) run_.link.Interface = kUSB;
     try {
       LoadMainForm(run_, *this);
       SearchDevices();
+      // Clicks made on the disabled buttons while the window was blocked go nowhere.
+      ui.DiscardInput();
     } catch (...) {
       searching_ = false;
       throw;
@@ -512,7 +518,7 @@ void InitForm::FinishCMD_Click() {
   });
   if (link.DeviceType.empty()) {
     // No model: the program ends at once, no window's unload step runs.
-    run_.platform.ui.EndProgram();
+    run_.platform.ui.EndProgram(platform::ExitStatus::Normal);
     throw platform::ProgramEnded{};
   }
   Finished = true;
@@ -537,7 +543,7 @@ void InitForm::closeEvent(QCloseEvent* event) {
   unloaded_ = true;
   if (Finished) return;
   platform::RunHandler([&] { run_.platform.ui.CloseAllWindows(); });
-  run_.platform.ui.EndProgram();
+  run_.platform.ui.EndProgram(platform::ExitStatus::Normal);
 }
 
 InitForm* ShowStartupWindow(Run& run) {

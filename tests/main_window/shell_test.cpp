@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "dialogs/frmConfig.h"
 #include "main_window/frmMain.h"
 #include "main_window/frmSetupLog.h"
 #include "monitoring/frmGraphOptions.h"
@@ -216,6 +218,42 @@ TEST_F(Shell, EnterInTheValueBoxAndBitClicksReachTheBrowser) {
                     Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(bit3, &press);
   EXPECT_EQ(t->RegisterWrites(), (std::vector<std::pair<int, int>>{{0x20, 0x0D}}));
+}
+
+TEST_F(Shell, EnterOnTheFocusedButtonPressesItOnce) {
+  Start();
+  SearchAndFinish();
+  qmt::frmMain& w = *main();
+  const auto enter_on = [&](QPushButton* b, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    b->setFocus();
+    ASSERT_EQ(b->window()->focusWidget(), b);
+    t->board->ClearTrace();
+    QTest::keyClick(b, key, modifiers);
+  };
+
+  // Read and Write keep their own Enter handling: one read, one write, not one more for a click.
+  w.SSTab1->setCurrentIndex(1);
+  w.txtReadAddr->setText("20");
+  w.txtDec->setText("5");
+  enter_on(w.cmdRead, Qt::Key_Return, Qt::NoModifier);
+  EXPECT_EQ(t->RegisterReads(), std::vector<int32_t>{0x20});
+  enter_on(w.cmdWrite, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(t->RegisterWrites(), (std::vector<std::pair<int, int>>{{0x20, 5}}));
+
+  w.SSTab1->setCurrentIndex(2);
+  enter_on(w.cmdEasySetup, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(run().monitoring.MonitorOn);
+
+  // In a dialog whose OK is the default, Enter presses the focused Cancel; OK stays the default.
+  w.SSTab1->setCurrentIndex(3);
+  w.cmdConParam->click();
+  QPointer<qmt::frmConfig> config = run().config.data();
+  ASSERT_NE(config, nullptr);
+  enter_on(config->cmdCancel, Qt::Key_Return, Qt::NoModifier);
+  EXPECT_TRUE(Closed(config));
+  EXPECT_TRUE(t->RegisterWrites().empty());
+  ASSERT_NE(config, nullptr);
+  EXPECT_TRUE(config->cmdOK->isDefault());
 }
 
 TEST_F(Shell, LinkHooksOutliveTheMainWindow) {

@@ -173,6 +173,23 @@ TEST(SimBoardRequests, FailAfterAndNeverReady) {
   EXPECT_EQ(never.VendorIORequest(0xDE, 0x50, 0x3D, 1, 1, &b), 0);
 }
 
+TEST(SimBoardRequests, LostChipFailsTransfersWhileTheBoardStillAnswersReady) {
+  sim::BoardOptions o = Plain();
+  o.transfers_fail_after = 2;
+  sim::Board board(o);
+  uint8_t b = 0;
+  EXPECT_EQ(board.VendorIORequest(0xDF, 0, 0, 0, 0, &b), 0);
+  EXPECT_EQ(board.VendorIORequest(0xDE, 0x50, 0x3D, 1, 1, &b), 0);
+  // From the third request on every transfer fails, and a failed one changes nothing.
+  EXPECT_NE(board.VendorIORequest(0xDE, 0x50, 0x3D, 1, 1, &b), 0);
+  EXPECT_NE(board.VendorIORequest(0xDE, 0x50, 0x4422, 0, 0, &b), 0);
+  EXPECT_NE(board.Register(0x22), 0x44);
+  EXPECT_NE(board.VendorIORequest(0xDB, 7, 7, 0, 0, &b), 0);
+  EXPECT_EQ(board.Heater(0), 0);
+  EXPECT_NE(board.VendorIORequest(0xDA, 0, 0, 1, 3, &b), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(board.VendorIORequest(0xDF, 0, 0, 0, 0, &b), 0) << i;
+}
+
 TEST(SimBoardRequests, LiveChipKeepsItsOwnRegisters) {
   platform::ManualClock clock;
   sim::BoardOptions o = Plain();
@@ -341,6 +358,8 @@ TEST(SimBoardOptions, EnvironmentIsParsedSafely) {
       {"QMT_SIM_FAIL_AFTER", "-5", [](O o) { return o.fail_after == -1; }},
       {"QMT_SIM_FAIL_AFTER", "99999999999999999999", [](O o) { return o.fail_after == -1; }},
       {"QMT_SIM_FAIL_AFTER", "12abc", [](O o) { return o.fail_after == -1; }},
+      {"QMT_SIM_TRANSFERS_FAIL_AFTER", "6", [](O o) { return o.transfers_fail_after == 6; }},
+      {"QMT_SIM_TRANSFERS_FAIL_AFTER", "six", [](O o) { return o.transfers_fail_after == -1; }},
       {"QMT_SIM_DEVICE_ID", "0x71", [](O o) { return o.device_id == 0x71; }},
       {"QMT_SIM_DEVICE_ID", "256", [](O o) { return !o.device_id.has_value(); }},
       {"QMT_SIM_TRACE", "/tmp/t.txt", [](O o) { return o.trace_path == "/tmp/t.txt"; }},

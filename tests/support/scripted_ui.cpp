@@ -30,6 +30,19 @@ void ScriptedUi::CloseAllWindows() {
   windows_.CloseAll();
 }
 
+void ScriptedUi::EndProgram(platform::ExitStatus status) {
+  ++end_calls;
+  if (status == platform::ExitStatus::Failure) ended_with_failure = true;
+}
+
+void ScriptedUi::PaintNow() {
+  if (on_paint_now) on_paint_now();
+}
+
+void ScriptedUi::DiscardInput() {
+  platform::DropQueuedInput();
+}
+
 void ScriptedUi::ProcessEvents() {
   ++process_events_calls;
   if (on_process_events) on_process_events();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,12 @@ class ScriptedUi final : public platform::UserInterface {
   std::string ShowOpen(const platform::FileDialogRequest& request) override;
   std::string ShowSave(const platform::FileDialogRequest& request) override;
   void CloseAllWindows() override;
-  void EndProgram() override { ++end_calls; }
+  void EndProgram(platform::ExitStatus status) override;
   void ProcessEvents() override;
+  // Records the call; the offscreen windows need no painting.
+  void PaintNow() override;
+  // Drops queued input as the desktop does.
+  void DiscardInput() override;
 
   std::deque<platform::MsgResult> answers;
   std::deque<std::string> paths;
@@ -41,9 +46,13 @@ class ScriptedUi final : public platform::UserInterface {
   std::vector<ShownFileDialog> file_dialogs;
   int close_all_calls = 0;
   int end_calls = 0;
+  // Whether any end asked for the failure status, which then stays the program's.
+  bool ended_with_failure = false;
   int process_events_calls = 0;
   // Runs inside ProcessEvents, as a user acting while the program waits would.
   std::function<void()> on_process_events;
+  // Runs inside PaintNow: what the windows show right before the program blocks.
+  std::function<void()> on_paint_now;
 
  private:
   std::string FileDialog(bool save, const platform::FileDialogRequest& request);

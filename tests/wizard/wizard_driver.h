@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -53,6 +55,21 @@ class WizardDriver : public ::testing::Test {
 
   // A closed window is hidden at once and deleted on the next event pass.
   static bool Closed(const QWidget* w) { return w == nullptr || w->isHidden(); }
+
+  // The window's close box: the close request reaches the window as the window system sends it.
+  static void CloseBox(QWidget* w) {
+    ASSERT_NE(w->windowHandle(), nullptr);
+    QCloseEvent request;
+    QCoreApplication::sendEvent(w->windowHandle(), &request);
+  }
+
+  // The program's windows on screen now, by object name.
+  static std::vector<std::string> ShownWindows() {
+    std::vector<std::string> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) shown.push_back(w->objectName().toStdString());
+    return shown;
+  }
 
   std::unique_ptr<testing_support::TestRun> t;
   QPointer<qmt::InitForm> wizard;

@@ -3,9 +3,11 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,16 @@ sim::BoardOptions WithDeviceId(int id, int address = 0x50) {
   o.device_id = id;
   o.device_address = address;
   return o;
+}
+
+// A click on the button queued while the program is blocked, as the window system holds it.
+void QueueClick(QPushButton* b) {
+  const QPointF at = QRectF(b->rect()).center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QCoreApplication::postEvent(
+        b, new QMouseEvent(type, at, b->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier));
+  }
 }
 
 using Wizard = WizardDriver;
@@ -318,6 +330,85 @@ TEST_F(Wizard, CommunicationFailureDuringTheSearchEndsTheProgram) {
   EXPECT_TRUE(Closed(main()));
   EXPECT_GE(t->ui.end_calls, 1);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Wizard, SearchingStateIsOnScreenBeforeTheFirmwareDownloadBlocksTheWindow) {
+  Start();
+  struct Shown {
+    bool buttons_off, hourglass, searching_frame;
+  };
+  std::vector<Shown> paints;
+  t->ui.on_paint_now = [&] {
+    bool off = true;
+    for (QPushButton* b : {wizard->BackCMD, wizard->NextCMD, wizard->FinishCMD, wizard->CancelCMD})
+      off = off && !b->isEnabled();
+    const QCursor* cursor = QApplication::overrideCursor();
+    paints.push_back({off, cursor != nullptr && cursor->shape() == Qt::WaitCursor,
+                      wizard->isVisible() && wizard->ShownPanel() == wizard->SearchingPanel &&
+                          wizard->SearchProgress->value() == 0});
+  };
+  std::optional<size_t> paints_before_download;
+  board().on_call = [&](uint16_t request) {
+    if (request == 0 && !paints_before_download) paints_before_download = paints.size();
+  };
+  Search();
+  ASSERT_TRUE(paints_before_download.has_value());
+  ASSERT_GE(*paints_before_download, 1u);
+  const Shown& shown = paints[*paints_before_download - 1];
+  EXPECT_TRUE(shown.buttons_off);
+  EXPECT_TRUE(shown.hourglass);
+  EXPECT_TRUE(shown.searching_frame);
+}
+
+TEST_F(Wizard, ClicksOnDisabledButtonsWhileTheWindowIsBlockedAreNotActedOnLater) {
+  struct Case {
+    const char* wait;
+    bool firmware_fails;
+    uint16_t request;  // the call during which the user clicks; 0 is the download
+  };
+  for (const Case& c : {Case{"failing firmware download", true, 0}, Case{"board-ready wait", false, 0xDF}}) {
+    SCOPED_TRACE(c.wait);
+    sim::BoardOptions o = TestRun::StaticBoard();
+    o.firmware_fails = c.firmware_fails;
+    Start(o);
+    bool clicked = false;
+    board().on_call = [&](uint16_t request) {
+      if (request != c.request || clicked) return;
+      clicked = true;
+      QueueClick(wizard->CancelCMD);
+      QueueClick(wizard->BackCMD);
+    };
+    Search();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(clicked);
+    EXPECT_FALSE(Closed(wizard));
+    EXPECT_EQ(wizard->WizardStep, 4);
+    EXPECT_EQ(t->ui.end_calls, 0);
+  }
+}
+
+TEST_F(Wizard, EnterAndKeypadEnterPressTheFocusedNextAndFinish) {
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                            {Qt::Key_Enter, Qt::KeypadModifier}};
+  for (const auto& [key, modifiers] : keys) {
+    SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "keypad Enter");
+    Start();
+    const auto press = [&, key = key, modifiers = modifiers] {
+      QTest::keyClick(wizard->focusWidget(), key, modifiers);
+    };
+    ASSERT_EQ(wizard->focusWidget(), wizard->NextCMD);
+    press();
+    EXPECT_EQ(wizard->WizardStep, 2);
+    ASSERT_EQ(wizard->focusWidget(), wizard->NextCMD);
+    press();
+    EXPECT_EQ(wizard->WizardStep, 4);
+    ASSERT_EQ(wizard->focusWidget(), wizard->FinishCMD);
+    press();
+    ASSERT_NE(main(), nullptr);
+    EXPECT_TRUE(main()->isVisible());
+    EXPECT_EQ(main()->windowTitle(), "QMT4472 Evaluation Software");
+    EXPECT_TRUE(Closed(wizard));
+  }
 }
 
 TEST_F(Wizard, SearchTraceHasFirmwareThenBoardReadyThenDeviceIdReads) {

@@ -2,16 +2,105 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 namespace platform {
 
+namespace {
+
+constexpr const char* kOwnEnterKey = "qmtOwnEnterKey";
+
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class InputDropper final : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override { return IsUserInput(event->type()); }
+};
+
+}  // namespace
+
+// Qt clicks a focused push button on Enter only in a dialog; the program's windows are not
+// dialogs, and their users expect Enter to press the button they were led to.
+class EnterKeyFilter final : public QObject {
+ public:
+  explicit EnterKeyFilter(const WindowRegistry& windows) : windows_(windows) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button == nullptr || !button->isEnabled() || button->property(kOwnEnterKey).toBool())
+      return false;
+    QWidget* window = button->window();
+    if (window->focusWidget() != button || !windows_.Contains(window)) return false;
+    // A held key clicks once.
+    if (!key->isAutoRepeat()) button->click();
+    return true;
+  }
+
+ private:
+  const WindowRegistry& windows_;
+};
+
+WindowRegistry::WindowRegistry() = default;
+
+// Deleting the filter takes it off the application's list.
+WindowRegistry::~WindowRegistry() = default;
+
 void WindowRegistry::Register(QWidget* window) {
   std::erase_if(windows_, [](const QPointer<QWidget>& w) { return w.isNull(); });
   windows_.emplace_back(window);
+  if (!enter_keys_) {
+    enter_keys_ = std::make_unique<EnterKeyFilter>(*this);
+    QCoreApplication::instance()->installEventFilter(enter_keys_.get());
+  }
+}
+
+bool WindowRegistry::Contains(const QWidget* window) const {
+  return std::any_of(windows_.begin(), windows_.end(),
+                     [window](const QPointer<QWidget>& w) { return w.data() == window; });
+}
+
+void KeepOwnEnterKey(QPushButton* button) { button->setProperty(kOwnEnterKey, true); }
+
+void PaintWindowsNow() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible()) window->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DropQueuedInput() {
+  InputDropper dropper;
+  QCoreApplication::instance()->installEventFilter(&dropper);
+  // A round trip to the window system first, so that every click made so far has arrived.
+  QGuiApplication::sync();
+  QCoreApplication::instance()->removeEventFilter(&dropper);
 }
 
 std::vector<QWidget*> WindowRegistry::open() const {
@@ -93,9 +182,16 @@ std::string QtUserInterface::ShowSave(const FileDialogRequest& request) {
 
 void QtUserInterface::CloseAllWindows() { windows_.CloseAll(); }
 
-void QtUserInterface::EndProgram() { QCoreApplication::exit(0); }
+void QtUserInterface::EndProgram(ExitStatus status) {
+  if (status == ExitStatus::Failure) failed_ = true;
+  QCoreApplication::exit(failed_ ? 1 : 0);
+}
 
 void QtUserInterface::ProcessEvents() { QCoreApplication::processEvents(); }
+
+void QtUserInterface::PaintNow() { PaintWindowsNow(); }
+
+void QtUserInterface::DiscardInput() { DropQueuedInput(); }
 
 QtWindowTimer::QtWindowTimer() {
   QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
