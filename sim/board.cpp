@@ -163,6 +163,7 @@ BoardOptions BoardOptions::FromEnvironment(const std::function<const char*(const
   if (auto v = ParseWhole(lookup("QMT_SIM_FAIL_AFTER"), 0, 2147483647L)) o.fail_after = *v;
   if (auto v = ParseWhole(lookup("QMT_SIM_TRANSFERS_FAIL_AFTER"), 0, 2147483647L))
     o.transfers_fail_after = *v;
+  if (const char* v = lookup("QMT_SIM_CHIP_LOST_FILE"); v != nullptr && !Trim(v).empty()) o.chip_lost_file = v;
   if (auto v = ParseWhole(lookup("QMT_SIM_DEVICE_ID"), 0, 0xFF)) o.device_id = static_cast<int>(*v);
   if (const char* v = lookup("QMT_SIM_TRACE"); v != nullptr && !Trim(v).empty()) o.trace_path = v;
   if (auto v = ParseFlag(lookup("QMT_SIM_STATIC"))) o.live = !*v;
@@ -251,14 +252,23 @@ void Board::ChipWrite(int address, uint8_t value) {
   registers_[static_cast<size_t>(address)] = value;
 }
 
+bool Board::ChipLost() {
+  if (options_.transfers_fail_after >= 0 && requests_ > options_.transfers_fail_after) return true;
+  // Once gone, the chip stays gone even if the file is removed again.
+  if (!chip_lost_ && !options_.chip_lost_file.empty()) {
+    std::error_code ec;
+    chip_lost_ = std::filesystem::exists(options_.chip_lost_file, ec);
+  }
+  return chip_lost_;
+}
+
 int16_t Board::VendorIORequest(uint16_t request, int32_t value, int32_t index, uint16_t direction,
                                uint16_t length, uint8_t* buffer) {
   if (on_call) on_call(request);
   Request r{request, value, index, direction, length, {}, kStatusOk};
   ++requests_;
   Advance();
-  const bool chip_lost = options_.transfers_fail_after >= 0 &&
-                         requests_ > options_.transfers_fail_after && request != kBoardReadyRequest;
+  const bool chip_lost = request != kBoardReadyRequest && ChipLost();
   const bool failing = (options_.fail_after >= 0 && requests_ > options_.fail_after) || chip_lost ||
                        (options_.require_firmware && !firmware_loaded_);
   r.status = failing ? kStatusNoAnswer : Handle(r, buffer);

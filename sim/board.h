@@ -27,6 +27,9 @@ struct BoardOptions {
   // QMT_SIM_TRANSFERS_FAIL_AFTER=N: register and heater requests after the Nth request fail,
   // while the board still answers its ready request (a chip lost behind a working board).
   long transfers_fail_after = -1;
+  // QMT_SIM_CHIP_LOST_FILE=path: the same from the first request after that file appears, so a
+  // test can pull the chip at the moment it chooses.
+  std::string chip_lost_file;
   std::optional<int> device_id;       // QMT_SIM_DEVICE_ID (default 0x72 / 0x71 by chip)
   std::string trace_path;             // QMT_SIM_TRACE: one line appended per call
   bool live = true;                   // QMT_SIM_STATIC=1 freezes measurements
@@ -110,6 +113,8 @@ class Board final : public platform::BoardLibrary {
   int16_t Handle(Request& r, uint8_t* buffer);
   uint8_t ChipRead(int32_t address) const;
   void ChipWrite(int address, uint8_t value);
+  // Whether register and heater transfers go unanswered now.
+  bool ChipLost();
 
   BoardOptions options_;
   bool is_qmt4471_ = false;
@@ -118,6 +123,7 @@ class Board final : public platform::BoardLibrary {
   std::array<uint8_t, 256> registers_{};
   std::array<int, 2> heaters_{};
   bool firmware_loaded_ = false;
+  bool chip_lost_ = false;
   long requests_ = 0;
   std::vector<Request> trace_;
   std::vector<std::string> firmware_loads_;

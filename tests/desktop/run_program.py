@@ -162,8 +162,8 @@ def register_read(address, status=0):
     return f"DE value=0x50 index=0x{address:X} dir=1 len=1", status
 
 
-def expect_trace(trace, expected):
-    """Compares each line's request part and status with the expected (request, status) pairs."""
+def requests_of(trace):
+    """Each line's request part and status: (request, status) pairs."""
     got = []
     for line in trace.lines():
         if line.startswith("LoadFirmWare"):
@@ -171,6 +171,13 @@ def expect_trace(trace, expected):
             continue
         request = line.split(" ->")[0].split(" status=")[0]
         got.append((request, int(line.rsplit("status=", 1)[-1])))
+    return got
+
+
+def expect_trace(trace, expected, got=None):
+    """Compares the requests (all, or those given) with the expected (request, status) pairs."""
+    if got is None:
+        got = requests_of(trace)
     if got != expected:
         raise Failure("the board saw other requests than expected.\nexpected:\n  " +
                       "\n  ".join(map(str, expected)) + "\ngot:\n  " + "\n  ".join(trace.lines()))
@@ -233,13 +240,18 @@ def close_run(chip):
 
 def lost_board_run(desktop, program, trace):
     requests, ready = start_up_requests()
-    # The chip is lost after the hand-over, while the board still answers its ready request.
-    desktop.start_program(program, {"QMT_SIM_TRACE": trace.path,
-                                    "QMT_SIM_TRANSFERS_FAIL_AFTER": str(len(requests) - 1)})
+    lost = os.path.join(desktop.workdir, "chip_lost")
+    desktop.start_program(program, {"QMT_SIM_TRACE": trace.path, "QMT_SIM_CHIP_LOST_FILE": lost})
     main = search_and_finish(desktop, trace, "QMT4472")
-    # Tab to the tab strip, then to the Register Access tab, which reads the current register.
-    desktop.press(main, "Tab")
-    desktop.press(main, "Right")
+    # Tab to the tab strip, Right twice to Visual Display, Tab over the channel choice to
+    # Easy Setup, which switches monitoring on.
+    for key in ("Tab", "Right", "Right", "Tab", "Tab", "Return"):
+        desktop.press(main, key)
+    monitored = trace.count("DE value=0x50 index=0x")
+    wait_for("the channel reads of monitoring",
+             lambda: trace.count("DE value=0x50 index=0x") > monitored + 30)
+    # The chip goes while monitoring runs; the board still answers its ready request.
+    open(lost, "w").close()
     message = desktop.window(MESSAGE_TITLE)
     time.sleep(0.5)
     shown = desktop.shown_windows(MESSAGE_TITLE)
@@ -256,8 +268,15 @@ def lost_board_run(desktop, program, trace):
     status = desktop.program_exit()
     if status == 0:
         raise Failure("the program ended with status 0 after a communication failure")
-    expect_trace(trace, requests + [register_read(0, status=1), ready])
+    got = requests_of(trace)
+    expect_trace(trace, requests, got[:len(requests)])
     expect_chip_found(trace, 0x72)
+    # Monitoring read until the chip went; then one unanswered transfer, and the ready request
+    # at the end is the program's last word to the board.
+    failed = [r for r, s in got if r != "LoadFirmWare" and s != 0]
+    if len(failed) != 1 or got[-2][1] == 0 or got[-1] != ready:
+        raise Failure(f"not one failed transfer and then the ready request ({len(failed)} failed):"
+                      "\n  " + "\n  ".join(trace.lines()[-5:]))
 
 
 RUNS = {

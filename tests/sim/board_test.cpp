@@ -190,6 +190,23 @@ TEST(SimBoardRequests, LostChipFailsTransfersWhileTheBoardStillAnswersReady) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(board.VendorIORequest(0xDF, 0, 0, 0, 0, &b), 0) << i;
 }
 
+TEST(SimBoardRequests, ChipIsLostFromTheRequestAfterItsFileAppearsAndStaysLost) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("qmt_chip_lost_" + std::to_string(::getpid()));
+  std::filesystem::remove(file);
+  sim::BoardOptions o = Plain();
+  o.chip_lost_file = file.string();
+  sim::Board board(o);
+  uint8_t b = 0;
+  EXPECT_EQ(board.VendorIORequest(0xDE, 0x50, 0x3D, 1, 1, &b), 0);
+  std::ofstream(file).put('x');
+  EXPECT_NE(board.VendorIORequest(0xDE, 0x50, 0x3D, 1, 1, &b), 0);
+  EXPECT_EQ(board.VendorIORequest(0xDF, 0, 0, 0, 0, &b), 0);
+  std::filesystem::remove(file);
+  EXPECT_NE(board.VendorIORequest(0xDB, 7, 7, 0, 0, &b), 0);
+  EXPECT_EQ(board.Heater(0), 0);
+}
+
 TEST(SimBoardRequests, LiveChipKeepsItsOwnRegisters) {
   platform::ManualClock clock;
   sim::BoardOptions o = Plain();
@@ -360,6 +377,7 @@ TEST(SimBoardOptions, EnvironmentIsParsedSafely) {
       {"QMT_SIM_FAIL_AFTER", "12abc", [](O o) { return o.fail_after == -1; }},
       {"QMT_SIM_TRANSFERS_FAIL_AFTER", "6", [](O o) { return o.transfers_fail_after == 6; }},
       {"QMT_SIM_TRANSFERS_FAIL_AFTER", "six", [](O o) { return o.transfers_fail_after == -1; }},
+      {"QMT_SIM_CHIP_LOST_FILE", "/tmp/gone", [](O o) { return o.chip_lost_file == "/tmp/gone"; }},
       {"QMT_SIM_DEVICE_ID", "0x71", [](O o) { return o.device_id == 0x71; }},
       {"QMT_SIM_DEVICE_ID", "256", [](O o) { return !o.device_id.has_value(); }},
       {"QMT_SIM_TRACE", "/tmp/t.txt", [](O o) { return o.trace_path == "/tmp/t.txt"; }},
