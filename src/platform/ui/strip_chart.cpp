@@ -19,6 +19,8 @@ constexpr int kArrowWidth = 9;
 constexpr int kTickLength = 4;
 constexpr int kArrowGrab = 9;  // pixels around an edge that grab its arrow
 constexpr double kScrollsPerSecond = 4;
+// How far back a point may still be on screen: the shown time and a column's rounding.
+constexpr double kKeepSeconds = StripChart::kShownSeconds + 1;
 const QColor kGrid(226, 226, 226);
 const QColor kFrame(150, 150, 150);
 
@@ -79,6 +81,26 @@ void ForEachScaleLine(const StripChart::Pane& pn, const QRect& r, int text_heigh
 
 }  // namespace
 
+// The panes are opaque children: repainting new columns stays inside them and never reaches
+// the window under the chart's margins.
+class StripChart::PaneView final : public QWidget {
+ public:
+  PaneView(StripChart* chart, size_t pane) : QWidget(chart), chart_(chart), pane_(pane) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter p(this);
+    chart_->PaintPane(p, pane_, event->rect());
+  }
+
+ private:
+  StripChart* chart_;
+  size_t pane_;
+};
+
 StripChart::StripChart(QWidget* parent, size_t capacity)
     : QWidget(parent), capacity_(std::max<size_t>(capacity, 2)), panes_{Pane{}} {
   // Local time costs a time-zone lookup per call; take the zone's offset once a minute and add
@@ -93,6 +115,7 @@ StripChart::StripChart(QWidget* parent, size_t capacity)
     return static_cast<double>(((utc + offset_ms) % kDayMs + kDayMs) % kDayMs) / 1000.0;
   };
   setMouseTracking(true);
+  SetPanes(panes_);
 }
 
 QSize StripChart::sizeHint() const { return {700, 300}; }
@@ -102,6 +125,7 @@ void StripChart::Invalidate() {
   traces_valid_ = false;
   scale_valid_ = false;
   scheduled_right_col_ = INT64_MIN;
+  requested_col_ = INT64_MIN;
   update();
 }
 
@@ -109,13 +133,26 @@ void StripChart::SetPanes(std::vector<Pane> panes) {
   panes_ = std::move(panes);
   if (panes_.empty()) panes_.push_back(Pane{});
   zoom_pane_ = -1;
+  for (PaneView* view : views_) delete view;
+  views_.clear();
+  for (size_t k = 0; k < panes_.size(); ++k) {
+    views_.push_back(new PaneView(this, k));
+    views_.back()->show();
+  }
   Invalidate();
+  PlaceViews();
+}
+
+void StripChart::PlaceViews() {
+  const Layout& l = CurrentLayout();
+  for (size_t k = 0; k < views_.size(); ++k)
+    views_[k]->setGeometry(k < l.panes.size() && !l.plot.isEmpty() ? l.panes[k] : QRect());
 }
 
 void StripChart::SetPens(std::vector<Pen> pens) {
   pens_ = std::move(pens);
   traces_.assign(pens_.size(), Trace{});
-  // All the memory a pen will ever use, taken now.
+  // All the memory a pen uses while hidden, taken now.
   for (Trace& t : traces_) {
     t.times.assign(capacity_, 0);
     t.values.assign(capacity_, 0);
@@ -154,34 +191,65 @@ void StripChart::AddValue(int16_t pen, double value) {
   const bool had_point = t.count > 0;
   const double previous = had_point ? Point(t, t.count - 1, true) : 0;
   const double now = Stamp();
-  size_t slot;
-  if (t.count < capacity_) {
-    slot = (t.head + t.count) % capacity_;
-    ++t.count;
-  } else {
-    slot = t.head;
-    t.head = (t.head + 1) % capacity_;
-  }
+  MakeRoom(t, now);
+  const size_t slot = (t.head + t.count) % t.times.size();
+  ++t.count;
   t.times[slot] = now;
   t.values[slot] = value;
   ++t.added;
 
-  // A hidden chart only keeps its points; a visible one asks for the pixels that changed, and
-  // Qt merges the requests of one tick into one paint.
+  // A hidden chart only keeps its points. A visible one asks for the pixels that changed once
+  // a new column begins: points that fall into the column asked for last wait for the next
+  // one, so at 120 s across a few hundred pixels a few repaints a second are due, not one
+  // per tick.
   if (!isVisible()) return;
   const Layout& l = CurrentLayout();
   if (l.plot.isEmpty()) return;
+  const int64_t column = Column(now);
+  dirty_from_col_ = std::min(dirty_from_col_, had_point ? std::min(Column(previous), column) : column);
+  if (column == requested_col_) return;
+  requested_col_ = column;
   const int64_t right = RightColumn(now);
+  const int64_t left = right - l.plot.width() + 1;
   if (right != scheduled_right_col_) {
     scheduled_right_col_ = right;  // the traces scroll, the time labels too
-    update(QRect(l.plot.left(), l.plot.top(), width() - l.plot.left(), l.plot.height()));
+    for (PaneView* view : views_) view->update();
     update(QRect(0, l.plot.bottom() + 1, width(), height() - l.plot.bottom() - 1));
-    return;
+  } else {
+    const int64_t from = std::clamp<int64_t>(dirty_from_col_, left, right);
+    for (PaneView* view : views_)
+      view->update(QRect(static_cast<int>(from - left), 0, static_cast<int>(right - from + 1), view->height()));
   }
-  const int64_t left = right - l.plot.width() + 1;
-  const int64_t from = std::clamp<int64_t>(had_point ? Column(previous) : right, left, right);
-  update(QRect(l.plot.left() + static_cast<int>(from - left), l.plot.top(),
-               static_cast<int>(right - from + 1), l.plot.height()));
+  dirty_from_col_ = column;
+}
+
+void StripChart::MakeRoom(Trace& t, double now) {
+  const size_t room = t.times.size();
+  if (isHidden()) {
+    // A hidden chart keeps what it kept before it was shown, and gives back the rest.
+    if (room > capacity_) Resize(t, capacity_);
+  } else if (t.count == room && room < kMaxPoints && Point(t, 1, true) >= now - kKeepSeconds) {
+    // Even the oldest point may be on screen, leading the trace in from the left edge.
+    Resize(t, std::min(kMaxPoints, room * 2));
+  }
+  if (t.count == t.times.size()) {
+    t.head = (t.head + 1) % t.times.size();
+    --t.count;
+  }
+}
+
+void StripChart::Resize(Trace& t, size_t room) {
+  const size_t keep = std::min(t.count, room);
+  std::vector<double> times(room), values(room);
+  for (size_t i = 0; i < keep; ++i) {
+    times[i] = Point(t, t.count - keep + i, true);
+    values[i] = Point(t, t.count - keep + i, false);
+  }
+  if (keep < t.count) traces_valid_ = false;  // drawn points are gone
+  t.times.swap(times);
+  t.values.swap(values);
+  t.head = 0;
+  t.count = keep;
 }
 
 StripChart::Label* StripChart::CurrentLabel() {
@@ -231,8 +299,8 @@ double StripChart::LastValue(int pen) const {
   return Point(t, t.count - 1, false);
 }
 
-double StripChart::Point(const Trace& t, size_t i, bool time) const {
-  const size_t slot = (t.head + i) % capacity_;
+double StripChart::Point(const Trace& t, size_t i, bool time) {
+  const size_t slot = (t.head + i) % t.times.size();
   return time ? t.times[slot] : t.values[slot];
 }
 
@@ -334,10 +402,20 @@ void StripChart::resizeEvent(QResizeEvent*) {
   layout_valid_ = false;
   scale_valid_ = false;
   scheduled_right_col_ = INT64_MIN;
+  requested_col_ = INT64_MIN;
+  PlaceViews();
+}
+
+void StripChart::showEvent(QShowEvent* event) {
+  PlaceViews();
+  QWidget::showEvent(event);
 }
 
 void StripChart::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) Invalidate();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+    Invalidate();
+    PlaceViews();
+  }
   QWidget::changeEvent(event);
 }
 
@@ -531,22 +609,9 @@ void StripChart::paintEvent(QPaintEvent* event) {
   const QRect clip = event->rect();
   const QRect& plot = l.plot;
   const int w = width(), h = height();
-  // The margins are the parent's background; only the panes are opaque.
-  if (!plot.isEmpty()) {
-    RenderTraces(l);
-    const int pw = plot.width();
-    const int a = RingX(image_right_col_ - pw + 1, pw);  // where the oldest column sits
-    for (const QRect& r : l.panes) {
-      for (const QRect& piece : {QRect(plot.left(), r.top(), pw - a, r.height()),
-                                 QRect(plot.left() + pw - a, r.top(), a, r.height())}) {
-        const QRect part = clip & piece;
-        if (part.isEmpty()) continue;
-        const int ring_x = (part.left() - plot.left() + a) % pw;
-        Blit(p, part.topLeft(), traces_image_,
-             QRect(ring_x, part.top() - plot.top(), part.width(), part.height()));
-      }
-    }
-  }
+  // The margins are the parent's background; the panes are the views over them. The time
+  // labels follow the traces as they are drawn now.
+  if (!plot.isEmpty()) RenderTraces(l);
 
   for (const QRect& r : l.panes) {
     if (r.isEmpty()) continue;
@@ -591,6 +656,29 @@ void StripChart::paintEvent(QPaintEvent* event) {
     if (labels_[i].text.isEmpty() || !l.label_rects[i].intersects(clip)) continue;
     p.setPen(labels_[i].color);
     p.drawStaticText(l.label_rects[i].topLeft() + QPoint(1, 0), Text(labels_[i].text, l.label_font));
+  }
+}
+
+void StripChart::PaintPane(QPainter& p, size_t pane, const QRect& clip) {
+  const Layout& l = CurrentLayout();
+  if (pane >= l.panes.size() || l.plot.isEmpty()) return;
+  RenderTraces(l);
+  const QRect& r = l.panes[pane];
+  const int pw = l.plot.width();
+  const int a = RingX(image_right_col_ - pw + 1, pw);  // where the oldest column sits
+  for (const QRect& piece : {QRect(0, 0, pw - a, r.height()), QRect(pw - a, 0, a, r.height())}) {
+    const QRect part = clip & piece;
+    if (part.isEmpty()) continue;
+    Blit(p, part.topLeft(), traces_image_,
+         QRect((part.left() + a) % pw, part.top() + r.top() - l.plot.top(), part.width(), part.height()));
+  }
+  // The labels that lie over the pane.
+  p.setFont(l.label_font);
+  for (size_t i = 0; i < labels_.size() && i < l.label_rects.size(); ++i) {
+    const QRect box = l.label_rects[i].translated(-r.topLeft());
+    if (labels_[i].text.isEmpty() || !box.intersects(clip)) continue;
+    p.setPen(labels_[i].color);
+    p.drawStaticText(box.topLeft() + QPoint(1, 0), Text(labels_[i].text, l.label_font));
   }
 }
 
