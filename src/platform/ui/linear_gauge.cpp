@@ -236,6 +236,7 @@ void LinearGauge::RenderScale(const Layout& l) {
   scale_image_ = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
   scale_image_.setDevicePixelRatio(dpr);
   scale_image_.fill(Qt::transparent);
+  scale_rect_ = QRect();
   scale_valid_ = true;
   QPainter p(&scale_image_);
   p.setFont(font());
@@ -250,10 +251,13 @@ void LinearGauge::RenderScale(const Layout& l) {
   // Ticks touch the band side; minor ones are shorter.
   auto draw_tick = [&](double v, int length) {
     const int a = static_cast<int>(std::lround(Along(l, v)));
-    if (l.vertical)
+    if (l.vertical) {
       p.drawLine(l.ticks + kTick - length, a, l.ticks + kTick - 1, a);
-    else
+      scale_rect_ |= QRect(QPoint(l.ticks + kTick - length, a), QPoint(l.ticks + kTick - 1, a));
+    } else {
       p.drawLine(a, l.ticks, a, l.ticks + length - 1);
+      scale_rect_ |= QRect(QPoint(a, l.ticks), QPoint(a, l.ticks + length - 1));
+    }
     return a;
   };
   p.setPen(QColor(110, 110, 110));
@@ -271,14 +275,17 @@ void LinearGauge::RenderScale(const Layout& l) {
     if (l.vertical) {
       const QRect r(0, a - fm.height() / 2, l.numbers, fm.height());
       p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, text);
+      scale_rect_ |= r;
     } else {
       const int tw = fm.horizontalAdvance(text);
-      p.drawText(QRect(a - tw / 2 - 1, l.numbers, tw + 2, fm.height()), Qt::AlignCenter, text);
+      const QRect r(a - tw / 2 - 1, l.numbers, tw + 2, fm.height());
+      p.drawText(r, Qt::AlignCenter, text);
+      scale_rect_ |= r;
     }
   }
 }
 
-void LinearGauge::paintEvent(QPaintEvent*) {
+void LinearGauge::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const Layout& l = CurrentLayout();
 
@@ -312,7 +319,14 @@ void LinearGauge::paintEvent(QPaintEvent*) {
 
   // Ticks and numbers.
   if (!scale_valid_ || scale_image_.size() != size() * devicePixelRatioF()) RenderScale(l);
-  p.drawImage(0, 0, scale_image_);
+  // In bands of rows, only where it is needed: a blend of many rows at once goes to a thread
+  // pool, whose start and wait cost more than the blend.
+  const QRect part = event->rect() & scale_rect_.adjusted(-2, -2, 2, 2) & rect();
+  for (int y = part.top(); y <= part.bottom(); y += 48) {
+    const QRect band(part.left(), y, part.width(), std::min(48, part.bottom() + 1 - y));
+    p.drawImage(band, scale_image_, QRectF(band.topLeft() * scale_image_.devicePixelRatio(),
+                                           band.size() * scale_image_.devicePixelRatio()));
+  }
 
   // Pointer markers: a triangle pointing at the track and a line across it.
   p.setRenderHint(QPainter::Antialiasing);

@@ -140,6 +140,7 @@ class LinearGauge : public QWidget {
   mutable bool layout_valid_ = false;
   // Laying out the scale's numbers on every paint would cost more than the rest of the gauge.
   QImage scale_image_;
+  QRect scale_rect_;  // where the picture has anything drawn
   bool scale_valid_ = false;
 };
 

@@ -49,10 +49,10 @@ int RingX(int64_t column, int width) {
   return static_cast<int>(x < 0 ? x + width : x);
 }
 
-// Copies in bands of rows: one large copy makes the raster engine hand the work to a thread
-// pool, whose start and wait cost more than the copy.
+// Copies in bands of rows: a copy of many rows, even a narrow one, makes the raster engine
+// hand the work to a thread pool, whose start and wait cost more than the copy.
 void Blit(QPainter& p, QPoint to, const QImage& image, const QRect& source) {
-  const int rows = std::max(1, 30000 / std::max(1, source.width()));
+  const int rows = std::clamp(30000 / std::max(1, source.width()), 1, 48);
   for (int y = 0; y < source.height(); y += rows)
     p.drawImage(to + QPoint(0, y), image,
                 QRect(source.left(), source.top() + y, source.width(), std::min(rows, source.height() - y)));
