@@ -90,13 +90,33 @@ class StripChart::PaneView final : public QWidget {
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
+  // Asks for the columns from..to (the plot's left column `left`) to be painted again; when the
+  // picture has moved on since it was painted, what is on screen moves with it first.
+  void Request(int64_t from, int64_t to, int64_t left, int shift) {
+    if (shift > 0 && !pending_ && shift < width()) {
+      scroll(-shift, 0);
+      // The labels stay where they are.
+      for (const QRect& label : chart_->CurrentLayout().label_rects) {
+        const QRect r = label.translated(-pos());
+        if (r.intersects(rect())) update(r.united(r.translated(-shift, 0)));
+      }
+    } else if (shift != 0) {
+      from = left;
+    }
+    from = std::max(from, left);
+    if (from <= to) update(QRect(static_cast<int>(from - left), 0, static_cast<int>(to - from + 1), height()));
+    pending_ = true;
+  }
+
  protected:
   void paintEvent(QPaintEvent* event) override {
+    pending_ = false;
     QPainter p(this);
     chart_->PaintPane(p, pane_, event->rect());
   }
 
  private:
+  bool pending_ = false;  // asked for and not yet painted
   StripChart* chart_;
   size_t pane_;
 };
@@ -211,15 +231,16 @@ void StripChart::AddValue(int16_t pen, double value) {
   requested_col_ = column;
   const int64_t right = RightColumn(now);
   const int64_t left = right - l.plot.width() + 1;
+  int shift = 0;
   if (right != scheduled_right_col_) {
-    scheduled_right_col_ = right;  // the traces scroll, the time labels too
-    for (PaneView* view : views_) view->update();
+    // The traces scroll, the time labels too.
+    shift = scheduled_right_col_ == INT64_MIN || right < scheduled_right_col_
+                ? -1
+                : static_cast<int>(std::min<int64_t>(right - scheduled_right_col_, l.plot.width()));
+    scheduled_right_col_ = right;
     update(QRect(0, l.plot.bottom() + 1, width(), height() - l.plot.bottom() - 1));
-  } else {
-    const int64_t from = std::clamp<int64_t>(dirty_from_col_, left, right);
-    for (PaneView* view : views_)
-      view->update(QRect(static_cast<int>(from - left), 0, static_cast<int>(right - from + 1), view->height()));
   }
+  for (PaneView* view : views_) view->Request(dirty_from_col_, right, left, shift);
   dirty_from_col_ = column;
 }
 
