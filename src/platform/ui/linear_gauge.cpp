@@ -289,9 +289,28 @@ void LinearGauge::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const Layout& l = CurrentLayout();
 
-  p.setFont(CaptionFont());
-  p.setPen(palette().windowText().color());
-  p.drawText(l.caption, Qt::AlignCenter, caption_);
+  const QFont caption_font = CaptionFont();
+  if (event->region().intersects(l.caption) && !caption_.isEmpty()) {
+    if (captions_font_ != caption_font || captions_.size() > 200) {
+      captions_.clear();
+      captions_font_ = caption_font;
+    }
+    auto it = captions_.find(caption_);
+    if (it == captions_.end()) {
+      QStaticText text(caption_);
+      text.setTextFormat(Qt::PlainText);
+      text.setPerformanceHint(QStaticText::AggressiveCaching);
+      text.prepare(QTransform(), caption_font);
+      it = captions_.insert(caption_, text);
+    }
+    // Centred in the caption's box, as drawText with AlignCenter places it.
+    const QSizeF size = it->size();
+    p.setFont(caption_font);
+    p.setPen(palette().windowText().color());
+    p.drawStaticText(QPointF(l.caption.x() + (l.caption.width() - size.width()) / 2,
+                             l.caption.y() + (l.caption.height() - size.height()) / 2),
+                     *it);
+  }
   p.setFont(font());
 
   const int track_w = l.track_width;

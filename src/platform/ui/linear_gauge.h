@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -142,6 +144,9 @@ class LinearGauge : public QWidget {
   QImage scale_image_;
   QRect scale_rect_;  // where the picture has anything drawn
   bool scale_valid_ = false;
+  // Captions laid out once: a reading comes back to the same few texts.
+  QHash<QString, QStaticText> captions_;
+  QFont captions_font_;
 };
 
 }  // namespace platform
