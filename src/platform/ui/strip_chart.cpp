@@ -112,7 +112,7 @@ class StripChart::PaneView final : public QWidget {
   void paintEvent(QPaintEvent* event) override {
     pending_ = false;
     QPainter p(this);
-    chart_->PaintPane(p, pane_, event->rect());
+    chart_->PaintPane(p, pane_, event->region());
   }
 
  private:
@@ -680,24 +680,28 @@ void StripChart::paintEvent(QPaintEvent* event) {
   }
 }
 
-void StripChart::PaintPane(QPainter& p, size_t pane, const QRect& clip) {
+void StripChart::PaintPane(QPainter& p, size_t pane, const QRegion& clip) {
   const Layout& l = CurrentLayout();
   if (pane >= l.panes.size() || l.plot.isEmpty()) return;
   RenderTraces(l);
   const QRect& r = l.panes[pane];
   const int pw = l.plot.width();
   const int a = RingX(image_right_col_ - pw + 1, pw);  // where the oldest column sits
-  for (const QRect& piece : {QRect(0, 0, pw - a, r.height()), QRect(pw - a, 0, a, r.height())}) {
-    const QRect part = clip & piece;
-    if (part.isEmpty()) continue;
-    Blit(p, part.topLeft(), traces_image_,
-         QRect((part.left() + a) % pw, part.top() + r.top() - l.plot.top(), part.width(), part.height()));
+  // Rectangle by rectangle: after a scroll the new columns and a title label far from them
+  // make one region.
+  for (const QRect& c : clip) {
+    for (const QRect& piece : {QRect(0, 0, pw - a, r.height()), QRect(pw - a, 0, a, r.height())}) {
+      const QRect part = c & piece;
+      if (part.isEmpty()) continue;
+      Blit(p, part.topLeft(), traces_image_,
+           QRect((part.left() + a) % pw, part.top() + r.top() - l.plot.top(), part.width(), part.height()));
+    }
   }
   // The labels that lie over the pane.
   p.setFont(l.label_font);
   for (size_t i = 0; i < labels_.size() && i < l.label_rects.size(); ++i) {
     const QRect box = l.label_rects[i].translated(-r.topLeft());
-    if (labels_[i].text.isEmpty() || !box.intersects(clip)) continue;
+    if (labels_[i].text.isEmpty() || !clip.intersects(box)) continue;
     p.setPen(labels_[i].color);
     p.drawStaticText(box.topLeft() + QPoint(1, 0), Text(labels_[i].text, l.label_font));
   }

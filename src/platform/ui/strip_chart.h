@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QHash>
 #include <QRect>
+#include <QRegion>
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
@@ -126,7 +127,7 @@ class StripChart : public QWidget {
   // Puts the opaque pane views over the panes.
   void PlaceViews();
   // A pane's part of the picture, in the pane's own coordinates.
-  void PaintPane(QPainter& p, size_t pane, const QRect& clip);
+  void PaintPane(QPainter& p, size_t pane, const QRegion& clip);
   // Room for one more point, keeping what the chart may still show.
   void MakeRoom(Trace& t, double now);
   void Resize(Trace& t, size_t capacity);
