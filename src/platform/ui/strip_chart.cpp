@@ -91,7 +91,8 @@ class StripChart::PaneView final : public QWidget {
   }
 
   // Asks for the columns from..to (the plot's left column `left`) to be painted again; when the
-  // picture has moved on since it was painted, what is on screen moves with it first.
+  // picture has moved on since it was painted, what is on screen moves with it first, and the
+  // columns it brings in are painted as well.
   void Request(int64_t from, int64_t to, int64_t left, int shift) {
     if (shift > 0 && !pending_ && shift < width()) {
       scroll(-shift, 0);
@@ -101,7 +102,9 @@ class StripChart::PaneView final : public QWidget {
         if (r.intersects(rect())) update(r.united(r.translated(-shift, 0)));
       }
     } else if (shift != 0) {
-      from = left;
+      update();
+      pending_ = true;
+      return;
     }
     from = std::max(from, left);
     if (from <= to) update(QRect(static_cast<int>(from - left), 0, static_cast<int>(to - from + 1), height()));
@@ -240,7 +243,8 @@ void StripChart::AddValue(int16_t pen, double value) {
     scheduled_right_col_ = right;
     update(QRect(0, l.plot.bottom() + 1, width(), height() - l.plot.bottom() - 1));
   }
-  for (PaneView* view : views_) view->Request(dirty_from_col_, right, left, shift);
+  // Columns right of this one are still empty; a scroll brings them in drawn.
+  for (PaneView* view : views_) view->Request(dirty_from_col_, column, left, shift);
   dirty_from_col_ = column;
 }
 
