@@ -267,7 +267,8 @@ TEST_F(GaugeTest, OnScreenEachReadingShowsAsOneWholePaintDraws) {
   SetPointer(3, 75);
   gauge.show();
   Flush();
-  for (float v : {-60.0f, 0.0f, 25.06f, 126.5f, 130.0f, 24.97f}) {
+  // Far moves, and readings a hundredth apart that land in the same pixel or the next one.
+  for (float v : {-60.0f, 0.0f, 25.06f, 25.07f, 25.09f, 25.1f, 25.4f, 25.6f, 126.5f, 130.0f, 24.97f}) {
     gauge.SetNeedleValue(v);
     gauge.SetCaption(QString::number(v) + "°C");
     Flush();

@@ -62,10 +62,12 @@ void LinearGauge::Invalidate() {
 void LinearGauge::SetNeedleValue(float value) {
   const double v = value;
   if (v == needle_) return;
-  needle_ = v;
-  // The reading is drawn inside the track alone.
   const Layout& l = CurrentLayout();
-  update(Span(l, l.along_low, l.along_high, l.track, l.track + l.track_width).adjusted(-1, -1, 1, 1));
+  const double from = Along(l, needle_), to = Along(l, v);
+  needle_ = v;
+  // The reading is drawn inside the track alone, between where it stood and where it stands.
+  if (std::lround(from) != std::lround(to))
+    update(Span(l, from, to, l.track, l.track + l.track_width).adjusted(-2, -2, 2, 2));
 }
 
 void LinearGauge::SetCaption(const QString& caption) {
@@ -366,6 +368,9 @@ void LinearGauge::paintEvent(QPaintEvent* event) {
       tri.lineTo(a + kMarker / 2.0 + 1, tip - kMarker);
     }
     tri.closeSubpath();
+    if (!event->region().intersects(tri.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2)) &&
+        !event->region().intersects(track.adjusted(-1, -1, 1, 1)))
+      continue;
     p.setPen(QPen(ptr.color.darker(130), 1));
     p.setBrush(i == dragging_ ? ptr.color.lighter(160) : ptr.color);
     if (i == dragging_ && ptr.color.value() < 60) p.setBrush(QColor(90, 90, 90));
