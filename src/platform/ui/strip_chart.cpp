@@ -93,7 +93,7 @@ class StripChart::PaneView final : public QWidget {
   // Asks for the columns from..to (the plot's left column `left`) to be painted again; when the
   // picture has moved on since it was painted, what is on screen moves with it first, and the
   // columns it brings in are painted as well.
-  void Request(int64_t from, int64_t to, int64_t left, int shift) {
+  void Request(int64_t from, int64_t to, int64_t left, int shift, int top, int bottom) {
     if (shift > 0 && !pending_ && shift < width()) {
       scroll(-shift, 0);
       // The labels stay where they are.
@@ -107,7 +107,10 @@ class StripChart::PaneView final : public QWidget {
       return;
     }
     from = std::max(from, left);
-    if (from <= to) update(QRect(static_cast<int>(from - left), 0, static_cast<int>(to - from + 1), height()));
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height() - 1);
+    if (from <= to && top <= bottom)
+      update(QRect(static_cast<int>(from - left), top, static_cast<int>(to - from + 1), bottom - top + 1));
     pending_ = true;
   }
 
@@ -162,6 +165,7 @@ void StripChart::SetPanes(std::vector<Pane> panes) {
     views_.push_back(new PaneView(this, k));
     views_.back()->show();
   }
+  dirty_rows_.assign(panes_.size(), {INT_MAX, INT_MIN});
   Invalidate();
   PlaceViews();
 }
@@ -213,6 +217,7 @@ void StripChart::AddValue(int16_t pen, double value) {
   Trace& t = traces_[static_cast<size_t>(pen)];
   const bool had_point = t.count > 0;
   const double previous = had_point ? Point(t, t.count - 1, true) : 0;
+  const double previous_value = had_point ? Point(t, t.count - 1, false) : value;
   const double now = Stamp();
   MakeRoom(t, now);
   const size_t slot = (t.head + t.count) % t.times.size();
@@ -230,9 +235,41 @@ void StripChart::AddValue(int16_t pen, double value) {
   if (l.plot.isEmpty()) return;
   const int64_t column = Column(now);
   dirty_from_col_ = std::min(dirty_from_col_, had_point ? std::min(Column(previous), column) : column);
+  // The rows between the point and the one before it, where its line runs.
+  const size_t pane = static_cast<size_t>(pens_[static_cast<size_t>(pen)].pane);
+  if (pane < dirty_rows_.size()) {
+    for (double v : {value, previous_value}) {
+      const int row = RowOf(pane, v);
+      dirty_rows_[pane].first = std::min(dirty_rows_[pane].first, row - 2);
+      dirty_rows_[pane].second = std::max(dirty_rows_[pane].second, row + 2);
+    }
+  }
   if (column == requested_col_) return;
   requested_col_ = column;
-  const int64_t right = RightColumn(now);
+  // Asked for once the tick's other pens have their points too.
+  if (!repaint_queued_) {
+    repaint_queued_ = true;
+    QMetaObject::invokeMethod(this, [this] { RequestRepaint(); }, Qt::QueuedConnection);
+  }
+}
+
+int StripChart::RowOf(size_t pane, double value) const {
+  const Layout& l = CurrentLayout();
+  const QRect& r = l.panes[pane];
+  const Pane& pn = panes_[pane];
+  const double span = pn.shown_max - pn.shown_min;
+  if (!std::isfinite(value) || !(span != 0) || !std::isfinite(span)) return r.height() / 2;
+  const double y = (r.height() - 1) - (value - pn.shown_min) * (r.height() - 1) / span;
+  return static_cast<int>(std::lround(std::clamp(y, -20000.0, 20000.0)));
+}
+
+void StripChart::RequestRepaint() {
+  repaint_queued_ = false;
+  if (!isVisible() || !has_time_) return;
+  const Layout& l = CurrentLayout();
+  if (l.plot.isEmpty()) return;
+  const int64_t column = Column(last_time_);
+  const int64_t right = RightColumn(last_time_);
   const int64_t left = right - l.plot.width() + 1;
   int shift = 0;
   if (right != scheduled_right_col_) {
@@ -244,8 +281,12 @@ void StripChart::AddValue(int16_t pen, double value) {
     update(QRect(0, l.plot.bottom() + 1, width(), height() - l.plot.bottom() - 1));
   }
   // Columns right of this one are still empty; a scroll brings them in drawn.
-  for (PaneView* view : views_) view->Request(dirty_from_col_, column, left, shift);
+  for (size_t k = 0; k < views_.size(); ++k) {
+    const auto [top, bottom] = k < dirty_rows_.size() ? dirty_rows_[k] : std::pair{0, -1};
+    views_[k]->Request(dirty_from_col_, column, left, shift, top, bottom);
+  }
   dirty_from_col_ = column;
+  for (auto& rows : dirty_rows_) rows = {INT_MAX, INT_MIN};
 }
 
 void StripChart::MakeRoom(Trace& t, double now) {

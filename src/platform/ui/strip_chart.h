@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -128,6 +129,10 @@ class StripChart : public QWidget {
   void PlaceViews();
   // A pane's part of the picture, in the pane's own coordinates.
   void PaintPane(QPainter& p, size_t pane, const QRegion& clip);
+  // A value's row in a pane, in the pane's own coordinates.
+  int RowOf(size_t pane, double value) const;
+  // Asks the panes for the columns and rows changed since the last request.
+  void RequestRepaint();
   // Room for one more point, keeping what the chart may still show.
   void MakeRoom(Trace& t, double now);
   void Resize(Trace& t, size_t capacity);
@@ -187,6 +192,8 @@ class StripChart : public QWidget {
   // The newest column a repaint has been asked for, and the oldest one changed since.
   int64_t requested_col_ = INT64_MIN;
   int64_t dirty_from_col_ = INT64_MAX;
+  std::vector<std::pair<int, int>> dirty_rows_;  // per pane, top and bottom
+  bool repaint_queued_ = false;
 };
 
 }  // namespace platform
