@@ -49,10 +49,14 @@ int RingX(int64_t column, int width) {
   return static_cast<int>(x < 0 ? x + width : x);
 }
 
+// Rows painted at a time: a fill or copy of more makes the raster engine hand the work to a
+// thread pool.
+constexpr int kBandRows = 48;
+
 // Copies in bands of rows: a copy of many rows, even a narrow one, makes the raster engine
 // hand the work to a thread pool, whose start and wait cost more than the copy.
 void Blit(QPainter& p, QPoint to, const QImage& image, const QRect& source) {
-  const int rows = std::clamp(30000 / std::max(1, source.width()), 1, 48);
+  const int rows = std::clamp(30000 / std::max(1, source.width()), 1, kBandRows);
   for (int y = 0; y < source.height(); y += rows)
     p.drawImage(to + QPoint(0, y), image,
                 QRect(source.left(), source.top() + y, source.width(), std::min(rows, source.height() - y)));
@@ -554,7 +558,9 @@ void StripChart::DrawColumns(QImage& image, const Layout& l, int64_t left_col, i
     const QRect dirty = QRect(x_from, r.top(), x_to - x_from, r.height());
     if (dirty.isEmpty()) continue;
     p.setClipping(false);
-    p.fillRect(dirty, Qt::white);
+    // In bands of rows, as Blit copies.
+    for (int y = dirty.top(); y <= dirty.bottom(); y += kBandRows)
+      p.fillRect(QRect(dirty.left(), y, dirty.width(), std::min(kBandRows, dirty.bottom() + 1 - y)), Qt::white);
     DrawPaneGrid(p, l, k, left_col, x_from, x_to);
     p.setClipRect(dirty);
     const Pane& pn = panes_[k];
