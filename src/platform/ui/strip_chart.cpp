@@ -170,6 +170,7 @@ void StripChart::SetPanes(std::vector<Pane> panes) {
     views_.back()->show();
   }
   dirty_rows_.assign(panes_.size(), {INT_MAX, INT_MIN});
+  render_rows_ = dirty_rows_;
   Invalidate();
   PlaceViews();
 }
@@ -229,6 +230,21 @@ void StripChart::AddValue(int16_t pen, double value) {
   t.times[slot] = now;
   t.values[slot] = value;
   ++t.added;
+  // The rows between the point and the one before it, where its line runs: what a repaint of
+  // the columns drawn before has to draw again.
+  const size_t pane = static_cast<size_t>(pens_[static_cast<size_t>(pen)].pane);
+  std::pair<int, int> rows{INT_MAX, INT_MIN};
+  if (pane < panes_.size() && pane < CurrentLayout().panes.size()) {
+    for (double v : {value, previous_value}) {
+      const int row = RowOf(pane, v);
+      rows = {std::min(rows.first, row - 2), std::max(rows.second, row + 2)};
+    }
+    auto grow = [&](std::pair<int, int>& into) {
+      into = {std::min(into.first, rows.first), std::max(into.second, rows.second)};
+    };
+    grow(render_rows_[pane]);
+    grow(dirty_rows_[pane]);
+  }
 
   // A hidden chart only keeps its points. A visible one asks for the pixels that changed once
   // a new column begins: points that fall into the column asked for last wait for the next
@@ -239,15 +255,6 @@ void StripChart::AddValue(int16_t pen, double value) {
   if (l.plot.isEmpty()) return;
   const int64_t column = Column(now);
   dirty_from_col_ = std::min(dirty_from_col_, had_point ? std::min(Column(previous), column) : column);
-  // The rows between the point and the one before it, where its line runs.
-  const size_t pane = static_cast<size_t>(pens_[static_cast<size_t>(pen)].pane);
-  if (pane < dirty_rows_.size()) {
-    for (double v : {value, previous_value}) {
-      const int row = RowOf(pane, v);
-      dirty_rows_[pane].first = std::min(dirty_rows_[pane].first, row - 2);
-      dirty_rows_[pane].second = std::max(dirty_rows_[pane].second, row + 2);
-    }
-  }
   if (column == requested_col_) return;
   requested_col_ = column;
   // Asked for once the tick's other pens have their points too.
@@ -496,8 +503,8 @@ void StripChart::RenderTraces(const Layout& l) {
   const int64_t shift = right - image_right_col_;
   if (!full && (shift < 0 || shift >= pw)) full = true;
   int64_t from = INT64_MAX;
+  const int64_t drawn_right = image_right_col_;
   if (!full) {
-    if (shift > 0) from = image_right_col_ + 1;
     for (const Trace& t : traces_) {
       const uint64_t fresh = t.added - t.rendered;
       if (fresh == 0) continue;
@@ -519,15 +526,24 @@ void StripChart::RenderTraces(const Layout& l) {
   // The image is a ring of columns: column c sits at x = c mod width, so time moving on
   // needs no pixels moved, only the new columns drawn over the oldest.
   const int64_t left = right - pw + 1;
-  if (from != INT64_MAX) {
-    from = std::max(from, left);
-    const int64_t origin = left - RingX(left, pw);
+  const int64_t origin = left - RingX(left, pw);
+  auto draw = [&](int64_t from_col, int64_t to_col, const std::vector<std::pair<int, int>>* rows) {
+    from_col = std::max(from_col, left);
     for (int64_t base : {origin, origin + pw}) {
-      const int64_t lo = std::max(from, base), hi = std::min(right, base + pw - 1);
-      if (lo <= hi) DrawColumns(traces_image_, l, base, lo, hi);
+      const int64_t lo = std::max(from_col, base), hi = std::min(to_col, base + pw - 1);
+      if (lo <= hi) DrawColumns(traces_image_, l, base, lo, hi, rows);
     }
+  };
+  if (full) {
+    draw(from, right, nullptr);
+  } else {
+    // Columns the picture has moved on to are drawn whole; in those drawn before, only the
+    // rows the new lines run through change.
+    if (right > drawn_right) draw(drawn_right + 1, right, nullptr);
+    if (from != INT64_MAX) draw(from, std::min(drawn_right, right), &render_rows_);
   }
   for (Trace& t : traces_) t.rendered = t.added;
+  for (auto& rows : render_rows_) rows = {INT_MAX, INT_MIN};
   traces_valid_ = true;
 }
 
@@ -548,21 +564,27 @@ void StripChart::DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t
 }
 
 void StripChart::DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col,
-                             int64_t to_col) {
+                             int64_t to_col, const std::vector<std::pair<int, int>>* rows) {
   QPainter p(&image);
   const int x_from = static_cast<int>(from_col - left_col);
   const int x_to = static_cast<int>(to_col - left_col) + 1;
   for (size_t k = 0; k < panes_.size() && k < l.panes.size(); ++k) {
     const QRect r = l.panes[k].translated(-l.plot.topLeft());
     if (r.isEmpty()) continue;
-    const QRect dirty = QRect(x_from, r.top(), x_to - x_from, r.height());
+    QRect dirty = QRect(x_from, r.top(), x_to - x_from, r.height());
+    if (rows) {
+      const auto [top, bottom] = k < rows->size() ? (*rows)[k] : std::pair{0, -1};
+      if (top > bottom) continue;
+      dirty &= QRect(x_from, r.top() + std::max(top, 0), x_to - x_from,
+                     std::min(bottom, r.height() - 1) - std::max(top, 0) + 1);
+    }
     if (dirty.isEmpty()) continue;
     p.setClipping(false);
     // In bands of rows, as Blit copies.
     for (int y = dirty.top(); y <= dirty.bottom(); y += kBandRows)
       p.fillRect(QRect(dirty.left(), y, dirty.width(), std::min(kBandRows, dirty.bottom() + 1 - y)), Qt::white);
-    DrawPaneGrid(p, l, k, left_col, x_from, x_to);
     p.setClipRect(dirty);
+    DrawPaneGrid(p, l, k, left_col, x_from, x_to);
     const Pane& pn = panes_[k];
     const double span = pn.shown_max - pn.shown_min;
     const double scale = span != 0 && std::isfinite(span) ? (r.height() - 1) / span : 0;

@@ -148,7 +148,9 @@ class StripChart : public QWidget {
   void RenderTraces(const Layout& l);
   void RenderScale(const Layout& l);
   // Draws columns from_col..to_col, column c at x = c - left_col.
-  void DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col, int64_t to_col);
+  // `rows`: per pane, the only rows to draw again (pane coordinates); all of them when none.
+  void DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col, int64_t to_col,
+                   const std::vector<std::pair<int, int>>* rows);
   void DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t left_col, int x_from,
                     int x_to) const;
   static double Point(const Trace& t, size_t i, bool time);
@@ -192,7 +194,8 @@ class StripChart : public QWidget {
   // The newest column a repaint has been asked for, and the oldest one changed since.
   int64_t requested_col_ = INT64_MIN;
   int64_t dirty_from_col_ = INT64_MAX;
-  std::vector<std::pair<int, int>> dirty_rows_;  // per pane, top and bottom
+  std::vector<std::pair<int, int>> dirty_rows_;  // per pane, top and bottom, to repaint
+  std::vector<std::pair<int, int>> render_rows_;  // and to draw again into the traces image
   bool repaint_queued_ = false;
 };
 
