@@ -10,9 +10,10 @@
 # SECONDS_PER_RUN (60) is the length of each measured window. PERIOD_MS (30) is typed into
 # the Options dialog's monitoring interval before measuring; the tick rate reached is then
 # counted from the simulator's request trace (which costs a little CPU of its own, so it is
-# on only when PERIOD_MS is not 30, or with TICK_RATE=1). SHOT_DIR (the build's display-cpu
-# folder) receives a screenshot of the main window after each window, and PROGRAM_BIN may
-# point at another build's bin folder holding qmt_eval and the simulated board.
+# on only when PERIOD_MS is not 30, with TICK_RATE=1, or when TRACE_FILE names a file to
+# keep it in). SHOT_DIR (the build's display-cpu folder) receives a screenshot of the main
+# window after each window, and PROGRAM_BIN may point at another build's bin folder holding
+# qmt_eval and the simulated board, to measure an older build against the same floor.
 # Needs Xvfb, openbox, xdotool, xwininfo and ImageMagick's import:
 #   apt-get install xvfb openbox xdotool x11-utils imagemagick
 set -euo pipefail
@@ -27,6 +28,7 @@ shots=${SHOT_DIR:-$build_dir/display-cpu}
 mkdir -p "$shots"
 count_ticks=${TICK_RATE:-0}
 [ "$period" != 30 ] && count_ticks=1
+[ -n "${TRACE_FILE:-}" ] && count_ticks=1
 
 for tool in Xvfb openbox xdotool xwininfo import; do
   command -v "$tool" >/dev/null || { echo "missing $tool (apt-get install xvfb openbox xdotool x11-utils imagemagick)" >&2; exit 1; }
@@ -72,7 +74,6 @@ click() {
   info=$(xwininfo -id "$1")
   ax=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
   ay=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  [ -n "${DEBUG:-}" ] && echo "click $1 at $((ax + $2)),$((ay + $3))" >&2
   xdotool mousemove $((ax + $2)) $((ay + $3))
   sleep 0.3
   xdotool click 1
@@ -92,7 +93,8 @@ cpu_ns() {
 "$bin/qmt_idle_timer" 30 >"$work/idle.log" 2>&1 &
 idle_pid=$!
 pids+=($idle_pid)
-trace=$work/trace.txt
+trace=${TRACE_FILE:-$work/trace.txt}
+[ -n "${TRACE_FILE:-}" ] && : >"$trace"
 if [ "$count_ticks" = 1 ]; then
   QMT_SIM_TRACE=$trace "$program_bin/qmt_eval" >"$work/program.log" 2>&1 &
 else
