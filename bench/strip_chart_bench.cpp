@@ -1,11 +1,14 @@
 // The strip chart widget at the monitoring period of 30 ms: the combined chart of both windows
-// (6 pens each, 12 in all) with full buffers, the hidden charts fed alongside.
+// (6 pens each, 12 in all) with full buffers, the hidden charts fed alongside; and the memory
+// a pen holds.
 #include <QCoreApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "bench_support.h"
 #include "monitoring/chart_design.h"
@@ -112,5 +115,30 @@ void BM_TickHidden(benchmark::State& state) {
   Report(state, bench::ProcessCpuSeconds() - start);
 }
 BENCHMARK(BM_TickHidden)->Unit(benchmark::kMicrosecond);
+
+// Memory a pen holds once fed for longer than the chart shows, at the default monitoring
+// period and at the shortest one (the argument, in ms): a shown pen keeps all it shows, a
+// hidden one what it always kept.
+void BM_HistoryPerPen(benchmark::State& state) {
+  const double period = static_cast<double>(state.range(0)) / 1000;
+  double now = 12 * 3600.0;
+  WindowCharts charts(&now, QSize(700, 300), qmt::ChartWindow::Main);
+  charts.temp_fan.show();
+  const long ticks = std::lround((StripChart::kShownSeconds + 30) / period);
+  for (auto _ : state) {
+    for (long i = 0; i < ticks; ++i) {
+      now += period;
+      qmt::FeedStripCharts(charts.temp_fan, charts.fan, charts.temp, bench::MovingReadings(i), "QMT4472");
+    }
+  }
+  const std::vector<double> times = charts.temp_fan.Times(0);
+  state.counters["shown_pen_bytes"] = benchmark::Counter(static_cast<double>(charts.temp_fan.TraceBytes()) / 6,
+                                                         benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+  state.counters["hidden_pen_bytes"] = benchmark::Counter(static_cast<double>(charts.fan.TraceBytes()) / 2,
+                                                          benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+  state.counters["shown_pen_seconds"] = times.empty() ? 0 : times.back() - times.front();
+  charts.temp_fan.hide();
+}
+BENCHMARK(BM_HistoryPerPen)->Arg(30)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -195,6 +195,11 @@ class frmMain : public QWidget {
   double LastLogTime = 0;
   int16_t ScanChannel = 0;
   std::array<double, 2> LastHeaterTime{};
+
+  // The gauge caption last built, by channel and needle value: the gauge is refreshed on every
+  // tick, its reading changes a few times a second.
+  int CaptionChannel = -1;
+  double CaptionValue = 0;
 };
 
 }  // namespace qmt

@@ -114,6 +114,9 @@ void frmMain::UpdateGauge() {
   platform::LinearGauge& gauge = *Limits[GaugeOf(channel)];
   gauge.SetDisplaySetting(1);
   gauge.SetNeedleValue(run_.monitoring.Readings[static_cast<size_t>(channel)]);
+  if (channel == CaptionChannel && gauge.NeedleValue() == CaptionValue) return;
+  CaptionChannel = channel;
+  CaptionValue = gauge.NeedleValue();
   const int decimals = channel == 3 || channel == 4 ? 0 : 2;
   const char* unit = channel < 3 ? "\u00B0C" : channel < 5 ? "RPM" : "%";
   const std::string text =

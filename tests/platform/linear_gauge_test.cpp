@@ -1,6 +1,10 @@
 #include "platform/ui/linear_gauge.h"
 
+#include <QFont>
 #include <QImage>
+#include <QPalette>
+#include <QScreen>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,6 +223,62 @@ TEST_F(GaugeTest, PaintsAtAnySize) {
   const QImage image = gauge.grab().toImage();
   EXPECT_GT(CountColor(image, QColor(0, 160, 0)), 50);     // the OK band
   EXPECT_GT(CountColor(image, QColor(60, 120, 215)), 200); // the reading's bar
+}
+
+// The scale is kept as a picture; whatever it is drawn from, changed after a paint, gives the
+// picture a gauge made that way from the start paints.
+TEST_F(GaugeTest, AfterAChangeTheGaugePaintsWhatAFreshOnePaints) {
+  struct Case {
+    const char* change;
+    std::function<void(LinearGauge&)> apply;
+  };
+  const Case cases[] = {
+      {"scale", [](LinearGauge& g) { g.SetScale(0, 15000); }},
+      {"size", [](LinearGauge& g) { g.resize(140, 300); }},
+      {"orientation", [](LinearGauge& g) { g.resize(320, 90); }},
+      {"font", [](LinearGauge& g) { QFont f = g.font(); f.setPixelSize(17); g.setFont(f); }},
+      {"palette", [](LinearGauge& g) { QPalette p = g.palette(); p.setColor(QPalette::WindowText, Qt::darkGreen); g.setPalette(p); }},
+  };
+  auto make = [](LinearGauge& g) {
+    g.resize(110, 260);
+    g.SetScale(-55, 127);
+    g.SetPointerInUse(3, true);
+    g.SetNeedleValue(40);
+    g.SetCaption("40°C");
+  };
+  for (const Case& c : cases) {
+    LinearGauge painted, fresh;
+    make(painted);
+    painted.show();
+    Flush();
+    c.apply(painted);
+    make(fresh);
+    c.apply(fresh);
+    fresh.show();
+    Flush();
+    EXPECT_EQ(painted.grab().toImage(), fresh.grab().toImage()) << c.change;
+  }
+}
+
+// A new reading repaints only the track and the caption; on screen the gauge still shows
+// what one whole paint draws.
+TEST_F(GaugeTest, OnScreenEachReadingShowsAsOneWholePaintDraws) {
+  SetPointer(2, 20);
+  SetPointer(3, 75);
+  gauge.show();
+  Flush();
+  // Far moves, and readings a hundredth apart that land in the same pixel or the next one.
+  for (float v : {-60.0f, 0.0f, 25.06f, 25.07f, 25.09f, 25.1f, 25.4f, 25.6f, 126.5f, 130.0f, 24.97f}) {
+    gauge.SetNeedleValue(v);
+    gauge.SetCaption(QString::number(v) + "°C");
+    Flush();
+  }
+  QScreen* screen = gauge.screen();
+  ASSERT_NE(screen, nullptr);
+  const QImage shown = screen->grabWindow(gauge.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage whole = gauge.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown, whole);
+  gauge.hide();
 }
 
 }  // namespace

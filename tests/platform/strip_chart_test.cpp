@@ -1,6 +1,8 @@
 #include "platform/ui/strip_chart.h"
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
@@ -128,7 +130,7 @@ TEST_F(StripChartTest, LabelIndexAddressesTextAndVerticalPosition) {
   EXPECT_EQ(chart.LabelText(), QStringLiteral("Temperature/THERM%"));
 }
 
-TEST_F(StripChartTest, AHiddenChartNeverPaintsAndAVisibleOneOncePerTick) {
+TEST_F(StripChartTest, AHiddenChartNeverPaintsAndAVisibleOneOnlyWhenANewColumnBegins) {
   chart.show();
   Flush();
   PaintCounter counter(chart);
@@ -140,15 +142,68 @@ TEST_F(StripChartTest, AHiddenChartNeverPaintsAndAVisibleOneOncePerTick) {
 
   chart.show();
   Flush();
-  counter.paints = 0;
-  for (int i = 0; i < 5; ++i) {
-    Tick();
+  // Ticks that land in the column painted last wait for the next column.
+  const double pixels_per_second = chart.PlotRect().width() / StripChart::kShownSeconds;
+  auto column = [&] { return static_cast<long long>(std::floor(now * pixels_per_second)); };
+  int passes = 0, columns = 0;
+  for (int i = 0; i < 400; ++i) {
+    const long long before = column();
+    const int paints = counter.paints;
+    Tick(i % 40 == 0 ? 0.5 : 0.03);
     Flush();
+    columns += column() != before;
+    passes += counter.paints != paints;
   }
-  EXPECT_EQ(counter.paints, 5);
+  EXPECT_GT(columns, 20);
+  EXPECT_EQ(passes, columns);
+  const int paints = counter.paints;
   Flush();
-  EXPECT_EQ(counter.paints, 5);  // no tick, no paint
+  EXPECT_EQ(counter.paints, paints);  // no tick, no paint
   chart.hide();
+}
+
+// Fed once a millisecond, the shortest monitoring period, for longer than the chart shows: a
+// redraw (here a resize and back) draws the same picture as was on screen, the whole span.
+TEST_F(StripChartTest, AShownChartKeepsAllItShowsAtTheShortestPeriod) {
+  chart.show();
+  Flush();
+  const size_t hidden_bytes = chart.TraceBytes();
+  auto feed = [&](double seconds) {
+    for (long i = 0; i < std::lround(seconds * 1000); ++i) {
+      now += 0.001;
+      chart.AddValue(0, 50 + 30 * std::sin(now * 0.5));  // upper pane
+      chart.AddValue(3, 5000);                          // lower pane, one flat line
+      if (i % 10000 == 0) chart.grab();                 // painted as it goes, as on screen
+    }
+  };
+  feed(150);
+  const QImage shown = chart.grab().toImage();
+  chart.resize(701, 300);
+  chart.grab();
+  chart.resize(700, 300);
+  const QImage redrawn = chart.grab().toImage();
+  ASSERT_EQ(shown.size(), redrawn.size());
+  int differ = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != redrawn.pixel(x, y);
+  EXPECT_EQ(differ, 0);
+  // The flat line runs from the left edge to the newest point.
+  const QRect lower = chart.PaneRect(1);
+  int empty_columns = 0;
+  for (int x = lower.left() + 1; x < lower.right() - 8; ++x)
+    empty_columns += CountColor(redrawn, kBlue, QRect(x, lower.top(), 1, lower.height())) == 0;
+  EXPECT_EQ(empty_columns, 0);
+
+  // Memory follows the shown span, not the time fed; hidden, the chart gives it back.
+  const size_t bytes = chart.TraceBytes();
+  EXPECT_GT(bytes, hidden_bytes);
+  EXPECT_LE(bytes, hidden_bytes + 2 * StripChart::kMaxPoints * 2 * sizeof(double));
+  feed(100);
+  EXPECT_EQ(chart.TraceBytes(), bytes);
+  chart.hide();
+  Tick();
+  EXPECT_EQ(chart.TraceBytes(), hidden_bytes);
+  EXPECT_EQ(chart.PointCount(0), chart.capacity());
 }
 
 TEST_F(StripChartTest, TinySizesGiveAnEmptyPlotAndNoCrash) {
@@ -263,6 +318,8 @@ TEST_F(StripChartTest, OnScreenTheUpdatedPartsAddUpToTheWholePicture) {
     Tick(i % 50 == 0 ? 0.4 : 0.03);
     Flush();  // Qt paints only what AddValue marked
   }
+  Tick(1);  // the newest column is painted once the next one begins
+  Flush();
   QScreen* screen = chart.screen();
   ASSERT_NE(screen, nullptr);
   const QImage shown = screen->grabWindow(chart.winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -310,6 +367,45 @@ TEST(StripChartInWindow, MarginsShowWhatTheWindowPaintsAsTheChartScrolls) {
   EXPECT_EQ(shown.pixelColor(10 + upper.center().x(), 10 + (upper.bottom() + lower.top()) / 2),
             PaintedWindow::kBack);
   EXPECT_EQ(shown.pixelColor(10 + 699, 10 + upper.center().y()), PaintedWindow::kBack);
+}
+
+// What the window behind is asked to paint, in its own coordinates.
+class PaintRegions : public QObject {
+ public:
+  explicit PaintRegions(QWidget& w) { w.installEventFilter(this); }
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+// New columns are painted by the panes alone: the window behind the chart is never repainted
+// under them, only under the moving time labels.
+TEST(StripChartInWindow, NewColumnsNeverRepaintTheWindowUnderThePanes) {
+  PaintedWindow window;
+  window.resize(720, 320);
+  StripChart chart(&window);
+  chart.setGeometry(10, 10, 700, 300);
+  chart.SetPanes({{0.0, 0.475, 0, 100, -55, 127}, {0.525, 1.0, 0, 10000, 0, 15000}});
+  chart.SetPens({{kBlue, 0}, {kRed, 1}});
+  double now = 12 * 3600;
+  chart.SetTimeSource([&now] { return now; });
+  window.show();
+  Flush();
+  PaintRegions regions(window);
+  PaintCounter chart_paints(chart);
+  for (int i = 0; i < 600; ++i) {
+    now += 0.03;
+    chart.AddValue(0, 50 + 30 * std::sin(i * 0.05));
+    chart.AddValue(1, 5000);
+    Flush();
+  }
+  EXPECT_GT(chart_paints.paints, 20);
+  for (int pane = 0; pane < 2; ++pane)
+    EXPECT_TRUE(regions.painted.intersected(chart.PaneRect(pane).translated(10, 10)).isEmpty()) << pane;
 }
 
 }  // namespace

@@ -27,10 +27,13 @@ inline void Release(QWidget& w, QPoint pos, Qt::MouseButton b = Qt::LeftButton) 
   Mouse(w, QEvent::MouseButtonRelease, pos, b);
 }
 
-// Counts the paint events a widget receives.
+// Counts the paint events a widget and the widgets inside it receive.
 class PaintCounter : public QObject {
  public:
-  explicit PaintCounter(QWidget& w) { w.installEventFilter(this); }
+  explicit PaintCounter(QWidget& w) {
+    w.installEventFilter(this);
+    for (QWidget* child : w.findChildren<QWidget*>()) child->installEventFilter(this);
+  }
   int paints = 0;
 
  protected:

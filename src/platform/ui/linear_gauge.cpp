@@ -1,5 +1,6 @@
 #include "platform/ui/linear_gauge.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,20 +50,30 @@ void LinearGauge::SetScale(double minimum, double maximum) {
   if (minimum == scale_min_ && maximum == scale_max_) return;
   scale_min_ = minimum;
   scale_max_ = maximum;
+  Invalidate();
+}
+
+void LinearGauge::Invalidate() {
+  layout_valid_ = false;
+  scale_valid_ = false;
   update();
 }
 
 void LinearGauge::SetNeedleValue(float value) {
   const double v = value;
   if (v == needle_) return;
+  const Layout& l = CurrentLayout();
+  const double from = Along(l, needle_), to = Along(l, v);
   needle_ = v;
-  update();
+  // The reading is drawn inside the track alone, between where it stood and where it stands.
+  if (std::lround(from) != std::lround(to))
+    update(Span(l, from, to, l.track, l.track + l.track_width).adjusted(-2, -2, 2, 2));
 }
 
 void LinearGauge::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  update();
+  update(CurrentLayout().caption);
 }
 
 void LinearGauge::SetItemIndex(int16_t index) { item_index_ = index; }
@@ -119,9 +130,28 @@ void LinearGauge::SetBandInUse(int item, bool in_use, QColor color) {
 
 QPoint LinearGauge::PointerMarker(int item) const {
   if (item < 0 || item >= kItems) return {};
-  const Layout l = ComputeLayout();
+  const Layout& l = CurrentLayout();
   const int a = static_cast<int>(std::lround(Along(l, pointers_[static_cast<size_t>(item)].value)));
   return l.vertical ? QPoint(l.marker + kMarker / 2, a) : QPoint(a, l.marker + kMarker / 2);
+}
+
+const LinearGauge::Layout& LinearGauge::CurrentLayout() const {
+  if (!layout_valid_ || layout_size_ != size()) {
+    layout_ = ComputeLayout();
+    layout_size_ = size();
+    layout_valid_ = true;
+  }
+  return layout_;
+}
+
+void LinearGauge::resizeEvent(QResizeEvent*) {
+  layout_valid_ = false;
+  scale_valid_ = false;
+}
+
+void LinearGauge::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) Invalidate();
+  QWidget::changeEvent(event);
 }
 
 LinearGauge::Layout LinearGauge::ComputeLayout() const {
@@ -203,13 +233,86 @@ QRect LinearGauge::Span(const Layout& l, double a0, double a1, int c0, int c1) c
   return QRect(QPoint(lo, c0), QPoint(hi, c1 - 1));
 }
 
-void LinearGauge::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const Layout l = ComputeLayout();
-
-  p.setFont(CaptionFont());
+void LinearGauge::RenderScale(const Layout& l) {
+  const qreal dpr = devicePixelRatioF();
+  scale_image_ = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+  scale_image_.setDevicePixelRatio(dpr);
+  scale_image_.fill(Qt::transparent);
+  scale_rect_ = QRect();
+  scale_valid_ = true;
+  QPainter p(&scale_image_);
+  p.setFont(font());
+  const QFontMetrics fm(font());
+  const double pixels = std::abs(l.along_high - l.along_low);
+  const double range = std::abs(scale_max_ - scale_min_);
+  if (!(range > 0) || !(pixels > 0)) return;
+  const Ticks t = ScaleTicks(range, pixels, l.vertical ? fm.height() * 1.6
+                                                       : fm.horizontalAdvance("-00000") * 1.3);
+  const double lo = std::min(scale_min_, scale_max_);
+  const double hi = std::max(scale_min_, scale_max_);
+  // Ticks touch the band side; minor ones are shorter.
+  auto draw_tick = [&](double v, int length) {
+    const int a = static_cast<int>(std::lround(Along(l, v)));
+    if (l.vertical) {
+      p.drawLine(l.ticks + kTick - length, a, l.ticks + kTick - 1, a);
+      scale_rect_ |= QRect(QPoint(l.ticks + kTick - length, a), QPoint(l.ticks + kTick - 1, a));
+    } else {
+      p.drawLine(a, l.ticks, a, l.ticks + length - 1);
+      scale_rect_ |= QRect(QPoint(a, l.ticks), QPoint(a, l.ticks + length - 1));
+    }
+    return a;
+  };
+  p.setPen(QColor(110, 110, 110));
+  if (t.minor > 0) {
+    const double first = std::ceil(lo / t.minor - 1e-9) * t.minor;
+    for (int i = 0; first + i * t.minor <= hi + t.minor * 1e-9 && i < 1000; ++i)
+      draw_tick(first + i * t.minor, kTick / 2);
+  }
+  const double first = std::ceil(lo / t.major - 1e-9) * t.major;
   p.setPen(palette().windowText().color());
-  p.drawText(l.caption, Qt::AlignCenter, caption_);
+  for (int i = 0; first + i * t.major <= hi + t.major * 1e-9 && i < 1000; ++i) {
+    const double v = first + i * t.major;
+    const int a = draw_tick(v, kTick);
+    const QString text = ScaleNumber(v, t.major);
+    if (l.vertical) {
+      const QRect r(0, a - fm.height() / 2, l.numbers, fm.height());
+      p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, text);
+      scale_rect_ |= r;
+    } else {
+      const int tw = fm.horizontalAdvance(text);
+      const QRect r(a - tw / 2 - 1, l.numbers, tw + 2, fm.height());
+      p.drawText(r, Qt::AlignCenter, text);
+      scale_rect_ |= r;
+    }
+  }
+}
+
+void LinearGauge::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  const Layout& l = CurrentLayout();
+
+  const QFont caption_font = CaptionFont();
+  if (event->region().intersects(l.caption) && !caption_.isEmpty()) {
+    if (captions_font_ != caption_font || captions_.size() > 200) {
+      captions_.clear();
+      captions_font_ = caption_font;
+    }
+    auto it = captions_.find(caption_);
+    if (it == captions_.end()) {
+      QStaticText text(caption_);
+      text.setTextFormat(Qt::PlainText);
+      text.setPerformanceHint(QStaticText::AggressiveCaching);
+      text.prepare(QTransform(), caption_font);
+      it = captions_.insert(caption_, text);
+    }
+    // Centred in the caption's box, as drawText with AlignCenter places it.
+    const QSizeF size = it->size();
+    p.setFont(caption_font);
+    p.setPen(palette().windowText().color());
+    p.drawStaticText(QPointF(l.caption.x() + (l.caption.width() - size.width()) / 2,
+                             l.caption.y() + (l.caption.height() - size.height()) / 2),
+                     *it);
+  }
   p.setFont(font());
 
   const int track_w = l.track_width;
@@ -236,43 +339,14 @@ void LinearGauge::paintEvent(QPaintEvent*) {
   p.drawRect(track);
 
   // Ticks and numbers.
-  const QFontMetrics fm(font());
-  const double pixels = std::abs(l.along_high - l.along_low);
-  const double range = std::abs(scale_max_ - scale_min_);
-  const Ticks t = ScaleTicks(range, pixels, l.vertical ? fm.height() * 1.6
-                                                       : fm.horizontalAdvance("-00000") * 1.3);
-  const double lo = std::min(scale_min_, scale_max_);
-  const double hi = std::max(scale_min_, scale_max_);
-  // Ticks touch the band side; minor ones are shorter.
-  auto draw_tick = [&](double v, int length) {
-    const int a = static_cast<int>(std::lround(Along(l, v)));
-    if (l.vertical)
-      p.drawLine(l.ticks + kTick - length, a, l.ticks + kTick - 1, a);
-    else
-      p.drawLine(a, l.ticks, a, l.ticks + length - 1);
-    return a;
-  };
-  if (range > 0 && pixels > 0) {
-    p.setPen(QColor(110, 110, 110));
-    if (t.minor > 0) {
-      const double first = std::ceil(lo / t.minor - 1e-9) * t.minor;
-      for (int i = 0; first + i * t.minor <= hi + t.minor * 1e-9 && i < 1000; ++i)
-        draw_tick(first + i * t.minor, kTick / 2);
-    }
-    const double first = std::ceil(lo / t.major - 1e-9) * t.major;
-    p.setPen(palette().windowText().color());
-    for (int i = 0; first + i * t.major <= hi + t.major * 1e-9 && i < 1000; ++i) {
-      const double v = first + i * t.major;
-      const int a = draw_tick(v, kTick);
-      const QString text = ScaleNumber(v, t.major);
-      if (l.vertical) {
-        const QRect r(0, a - fm.height() / 2, l.numbers, fm.height());
-        p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, text);
-      } else {
-        const int tw = fm.horizontalAdvance(text);
-        p.drawText(QRect(a - tw / 2 - 1, l.numbers, tw + 2, fm.height()), Qt::AlignCenter, text);
-      }
-    }
+  if (!scale_valid_ || scale_image_.size() != size() * devicePixelRatioF()) RenderScale(l);
+  // In bands of rows, only where it is needed: a blend of many rows at once goes to a thread
+  // pool, whose start and wait cost more than the blend.
+  const QRect part = event->rect() & scale_rect_.adjusted(-2, -2, 2, 2) & rect();
+  for (int y = part.top(); y <= part.bottom(); y += 48) {
+    const QRect band(part.left(), y, part.width(), std::min(48, part.bottom() + 1 - y));
+    p.drawImage(band, scale_image_, QRectF(band.topLeft() * scale_image_.devicePixelRatio(),
+                                           band.size() * scale_image_.devicePixelRatio()));
   }
 
   // Pointer markers: a triangle pointing at the track and a line across it.
@@ -294,6 +368,9 @@ void LinearGauge::paintEvent(QPaintEvent*) {
       tri.lineTo(a + kMarker / 2.0 + 1, tip - kMarker);
     }
     tri.closeSubpath();
+    if (!event->region().intersects(tri.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2)) &&
+        !event->region().intersects(track.adjusted(-1, -1, 1, 1)))
+      continue;
     p.setPen(QPen(ptr.color.darker(130), 1));
     p.setBrush(i == dragging_ ? ptr.color.lighter(160) : ptr.color);
     if (i == dragging_ && ptr.color.value() < 60) p.setBrush(QColor(90, 90, 90));
@@ -310,6 +387,9 @@ void LinearGauge::paintEvent(QPaintEvent*) {
   if (dragging_ >= 0) {
     const Pointer& ptr = pointers_[static_cast<size_t>(dragging_)];
     const double a = Along(l, ptr.value);
+    const QFontMetrics fm(font());
+    const Ticks t = ScaleTicks(std::abs(scale_max_ - scale_min_), std::abs(l.along_high - l.along_low),
+                               l.vertical ? fm.height() * 1.6 : fm.horizontalAdvance("-00000") * 1.3);
     const QString text = ScaleNumber(ptr.value, t.minor > 0 ? t.minor : t.major / 10);
     const int tw = fm.horizontalAdvance(text) + 6;
     QRect r;
@@ -331,7 +411,7 @@ void LinearGauge::paintEvent(QPaintEvent*) {
 void LinearGauge::mousePressEvent(QMouseEvent* event) {
   RunHandler([&] {
     if (event->button() != Qt::LeftButton) return;
-    const Layout l = ComputeLayout();
+    const Layout& l = CurrentLayout();
     const double along = AlongOf(event->position().toPoint(), l);
     double best = kGrabDistance + 1;
     for (int i = 0; i < kItems; ++i) {
@@ -395,7 +475,7 @@ void LinearGauge::hideEvent(QHideEvent* event) {
 }
 
 void LinearGauge::DragTo(const QPoint& point) {
-  const Layout l = ComputeLayout();
+  const Layout& l = CurrentLayout();
   const double target = ValueAt(l, AlongOf(point, l) - grab_offset_);
   if (std::any_of(tied_.begin(), tied_.end(), [](bool b) { return b; })) {
     // Several pointers under the press: moving towards higher values takes the highest one,

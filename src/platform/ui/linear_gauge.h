@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -72,6 +75,8 @@ class LinearGauge : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   // A drag that cannot finish (the gauge is hidden under the mouse) is undone, unnotified.
   void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   struct Pointer {
@@ -99,11 +104,17 @@ class LinearGauge : public QWidget {
     int track_width = 0;
     int marker = 0;      // across: pointer markers
   };
+
   static constexpr int kTick = 6;
   static constexpr int kBandWidth = 5;
   static constexpr int kMarker = 10;
 
+  // The layout, worked out again only when the size, font or scale has changed.
+  const Layout& CurrentLayout() const;
   Layout ComputeLayout() const;
+  // The tick marks and their numbers, drawn once into scale_image_.
+  void RenderScale(const Layout& layout);
+  void Invalidate();
   QFont CaptionFont() const;
   double Along(const Layout& layout, double value) const;  // clamped to the scale
   double ValueAt(const Layout& layout, double along) const;
@@ -125,6 +136,17 @@ class LinearGauge : public QWidget {
   double grab_offset_ = 0;
   bool drag_moved_ = false;
   std::array<double, kItems> drag_start_{};  // the pointers as they were at the press
+
+  mutable Layout layout_;
+  mutable QSize layout_size_;
+  mutable bool layout_valid_ = false;
+  // Laying out the scale's numbers on every paint would cost more than the rest of the gauge.
+  QImage scale_image_;
+  QRect scale_rect_;  // where the picture has anything drawn
+  bool scale_valid_ = false;
+  // Captions laid out once: a reading comes back to the same few texts.
+  QHash<QString, QStaticText> captions_;
+  QFont captions_font_;
 };
 
 }  // namespace platform

@@ -197,7 +197,12 @@ QtWindowTimer::QtWindowTimer() {
   QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
 }
 
-void QtWindowTimer::SetInterval(int ms) { timer_.setInterval(ms); }
+void QtWindowTimer::SetInterval(int ms) {
+  // Qt starts a running timer afresh when its period is set; the main timer sets the period on
+  // every tick, mostly to what it already is.
+  if (ms == timer_.interval()) return;
+  timer_.setInterval(ms);
+}
 
 void QtWindowTimer::SetEnabled(bool on) {
   if (on) {

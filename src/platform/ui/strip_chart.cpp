@@ -19,6 +19,8 @@ constexpr int kArrowWidth = 9;
 constexpr int kTickLength = 4;
 constexpr int kArrowGrab = 9;  // pixels around an edge that grab its arrow
 constexpr double kScrollsPerSecond = 4;
+// How far back a point may still be on screen: the shown time and a column's rounding.
+constexpr double kKeepSeconds = StripChart::kShownSeconds + 1;
 const QColor kGrid(226, 226, 226);
 const QColor kFrame(150, 150, 150);
 
@@ -47,10 +49,14 @@ int RingX(int64_t column, int width) {
   return static_cast<int>(x < 0 ? x + width : x);
 }
 
-// Copies in bands of rows: one large copy makes the raster engine hand the work to a thread
-// pool, whose start and wait cost more than the copy.
+// Rows painted at a time: a fill or copy of more makes the raster engine hand the work to a
+// thread pool.
+constexpr int kBandRows = 48;
+
+// Copies in bands of rows: a copy of many rows, even a narrow one, makes the raster engine
+// hand the work to a thread pool, whose start and wait cost more than the copy.
 void Blit(QPainter& p, QPoint to, const QImage& image, const QRect& source) {
-  const int rows = std::max(1, 30000 / std::max(1, source.width()));
+  const int rows = std::clamp(30000 / std::max(1, source.width()), 1, kBandRows);
   for (int y = 0; y < source.height(); y += rows)
     p.drawImage(to + QPoint(0, y), image,
                 QRect(source.left(), source.top() + y, source.width(), std::min(rows, source.height() - y)));
@@ -79,6 +85,52 @@ void ForEachScaleLine(const StripChart::Pane& pn, const QRect& r, int text_heigh
 
 }  // namespace
 
+// The panes are opaque children: repainting new columns stays inside them and never reaches
+// the window under the chart's margins.
+class StripChart::PaneView final : public QWidget {
+ public:
+  PaneView(StripChart* chart, size_t pane) : QWidget(chart), chart_(chart), pane_(pane) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+  // Asks for the columns from..to (the plot's left column `left`) to be painted again; when the
+  // picture has moved on since it was painted, what is on screen moves with it first, and the
+  // columns it brings in are painted as well.
+  void Request(int64_t from, int64_t to, int64_t left, int shift, int top, int bottom) {
+    if (shift > 0 && !pending_ && shift < width()) {
+      scroll(-shift, 0);
+      // The labels stay where they are.
+      for (const QRect& label : chart_->CurrentLayout().label_rects) {
+        const QRect r = label.translated(-pos());
+        if (r.intersects(rect())) update(r.united(r.translated(-shift, 0)));
+      }
+    } else if (shift != 0) {
+      update();
+      pending_ = true;
+      return;
+    }
+    from = std::max(from, left);
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height() - 1);
+    if (from <= to && top <= bottom)
+      update(QRect(static_cast<int>(from - left), top, static_cast<int>(to - from + 1), bottom - top + 1));
+    pending_ = true;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    pending_ = false;
+    QPainter p(this);
+    chart_->PaintPane(p, pane_, event->region());
+  }
+
+ private:
+  bool pending_ = false;  // asked for and not yet painted
+  StripChart* chart_;
+  size_t pane_;
+};
+
 StripChart::StripChart(QWidget* parent, size_t capacity)
     : QWidget(parent), capacity_(std::max<size_t>(capacity, 2)), panes_{Pane{}} {
   // Local time costs a time-zone lookup per call; take the zone's offset once a minute and add
@@ -93,6 +145,7 @@ StripChart::StripChart(QWidget* parent, size_t capacity)
     return static_cast<double>(((utc + offset_ms) % kDayMs + kDayMs) % kDayMs) / 1000.0;
   };
   setMouseTracking(true);
+  SetPanes(panes_);
 }
 
 QSize StripChart::sizeHint() const { return {700, 300}; }
@@ -102,6 +155,7 @@ void StripChart::Invalidate() {
   traces_valid_ = false;
   scale_valid_ = false;
   scheduled_right_col_ = INT64_MIN;
+  requested_col_ = INT64_MIN;
   update();
 }
 
@@ -109,13 +163,28 @@ void StripChart::SetPanes(std::vector<Pane> panes) {
   panes_ = std::move(panes);
   if (panes_.empty()) panes_.push_back(Pane{});
   zoom_pane_ = -1;
+  for (PaneView* view : views_) delete view;
+  views_.clear();
+  for (size_t k = 0; k < panes_.size(); ++k) {
+    views_.push_back(new PaneView(this, k));
+    views_.back()->show();
+  }
+  dirty_rows_.assign(panes_.size(), {INT_MAX, INT_MIN});
+  render_rows_ = dirty_rows_;
   Invalidate();
+  PlaceViews();
+}
+
+void StripChart::PlaceViews() {
+  const Layout& l = CurrentLayout();
+  for (size_t k = 0; k < views_.size(); ++k)
+    views_[k]->setGeometry(k < l.panes.size() && !l.plot.isEmpty() ? l.panes[k] : QRect());
 }
 
 void StripChart::SetPens(std::vector<Pen> pens) {
   pens_ = std::move(pens);
   traces_.assign(pens_.size(), Trace{});
-  // All the memory a pen will ever use, taken now.
+  // All the memory a pen uses while hidden, taken now.
   for (Trace& t : traces_) {
     t.times.assign(capacity_, 0);
     t.values.assign(capacity_, 0);
@@ -153,35 +222,111 @@ void StripChart::AddValue(int16_t pen, double value) {
   Trace& t = traces_[static_cast<size_t>(pen)];
   const bool had_point = t.count > 0;
   const double previous = had_point ? Point(t, t.count - 1, true) : 0;
+  const double previous_value = had_point ? Point(t, t.count - 1, false) : value;
   const double now = Stamp();
-  size_t slot;
-  if (t.count < capacity_) {
-    slot = (t.head + t.count) % capacity_;
-    ++t.count;
-  } else {
-    slot = t.head;
-    t.head = (t.head + 1) % capacity_;
-  }
+  MakeRoom(t, now);
+  const size_t slot = (t.head + t.count) % t.times.size();
+  ++t.count;
   t.times[slot] = now;
   t.values[slot] = value;
   ++t.added;
+  // The rows between the point and the one before it, where its line runs: what a repaint of
+  // the columns drawn before has to draw again.
+  const size_t pane = static_cast<size_t>(pens_[static_cast<size_t>(pen)].pane);
+  std::pair<int, int> rows{INT_MAX, INT_MIN};
+  if (pane < panes_.size() && pane < CurrentLayout().panes.size()) {
+    for (double v : {value, previous_value}) {
+      const int row = RowOf(pane, v);
+      rows = {std::min(rows.first, row - 2), std::max(rows.second, row + 2)};
+    }
+    auto grow = [&](std::pair<int, int>& into) {
+      into = {std::min(into.first, rows.first), std::max(into.second, rows.second)};
+    };
+    grow(render_rows_[pane]);
+    grow(dirty_rows_[pane]);
+  }
 
-  // A hidden chart only keeps its points; a visible one asks for the pixels that changed, and
-  // Qt merges the requests of one tick into one paint.
+  // A hidden chart only keeps its points. A visible one asks for the pixels that changed once
+  // a new column begins: points that fall into the column asked for last wait for the next
+  // one, so at 120 s across a few hundred pixels a few repaints a second are due, not one
+  // per tick.
   if (!isVisible()) return;
   const Layout& l = CurrentLayout();
   if (l.plot.isEmpty()) return;
-  const int64_t right = RightColumn(now);
-  if (right != scheduled_right_col_) {
-    scheduled_right_col_ = right;  // the traces scroll, the time labels too
-    update(QRect(l.plot.left(), l.plot.top(), width() - l.plot.left(), l.plot.height()));
-    update(QRect(0, l.plot.bottom() + 1, width(), height() - l.plot.bottom() - 1));
-    return;
+  const int64_t column = Column(now);
+  dirty_from_col_ = std::min(dirty_from_col_, had_point ? std::min(Column(previous), column) : column);
+  if (column == requested_col_) return;
+  requested_col_ = column;
+  // Asked for once the tick's other pens have their points too.
+  if (!repaint_queued_) {
+    repaint_queued_ = true;
+    QMetaObject::invokeMethod(this, [this] { RequestRepaint(); }, Qt::QueuedConnection);
   }
+}
+
+int StripChart::RowOf(size_t pane, double value) const {
+  const Layout& l = CurrentLayout();
+  const QRect& r = l.panes[pane];
+  const Pane& pn = panes_[pane];
+  const double span = pn.shown_max - pn.shown_min;
+  if (!std::isfinite(value) || !(span != 0) || !std::isfinite(span)) return r.height() / 2;
+  const double y = (r.height() - 1) - (value - pn.shown_min) * (r.height() - 1) / span;
+  return static_cast<int>(std::lround(std::clamp(y, -20000.0, 20000.0)));
+}
+
+void StripChart::RequestRepaint() {
+  repaint_queued_ = false;
+  if (!isVisible() || !has_time_) return;
+  const Layout& l = CurrentLayout();
+  if (l.plot.isEmpty()) return;
+  const int64_t column = Column(last_time_);
+  const int64_t right = RightColumn(last_time_);
   const int64_t left = right - l.plot.width() + 1;
-  const int64_t from = std::clamp<int64_t>(had_point ? Column(previous) : right, left, right);
-  update(QRect(l.plot.left() + static_cast<int>(from - left), l.plot.top(),
-               static_cast<int>(right - from + 1), l.plot.height()));
+  int shift = 0;
+  if (right != scheduled_right_col_) {
+    // The traces scroll, the time labels too.
+    shift = scheduled_right_col_ == INT64_MIN || right < scheduled_right_col_
+                ? -1
+                : static_cast<int>(std::min<int64_t>(right - scheduled_right_col_, l.plot.width()));
+    scheduled_right_col_ = right;
+    update(QRect(0, l.plot.bottom() + 1, width(), height() - l.plot.bottom() - 1));
+  }
+  // Columns right of this one are still empty; a scroll brings them in drawn.
+  for (size_t k = 0; k < views_.size(); ++k) {
+    const auto [top, bottom] = k < dirty_rows_.size() ? dirty_rows_[k] : std::pair{0, -1};
+    views_[k]->Request(dirty_from_col_, column, left, shift, top, bottom);
+  }
+  dirty_from_col_ = column;
+  for (auto& rows : dirty_rows_) rows = {INT_MAX, INT_MIN};
+}
+
+void StripChart::MakeRoom(Trace& t, double now) {
+  const size_t room = t.times.size();
+  if (isHidden()) {
+    // A hidden chart keeps what it kept before it was shown, and gives back the rest.
+    if (room > capacity_) Resize(t, capacity_);
+  } else if (t.count == room && room < kMaxPoints && Point(t, 1, true) >= now - kKeepSeconds) {
+    // Even the oldest point may be on screen, leading the trace in from the left edge.
+    Resize(t, std::min(kMaxPoints, room * 2));
+  }
+  if (t.count == t.times.size()) {
+    t.head = (t.head + 1) % t.times.size();
+    --t.count;
+  }
+}
+
+void StripChart::Resize(Trace& t, size_t room) {
+  const size_t keep = std::min(t.count, room);
+  std::vector<double> times(room), values(room);
+  for (size_t i = 0; i < keep; ++i) {
+    times[i] = Point(t, t.count - keep + i, true);
+    values[i] = Point(t, t.count - keep + i, false);
+  }
+  if (keep < t.count) traces_valid_ = false;  // drawn points are gone
+  t.times.swap(times);
+  t.values.swap(values);
+  t.head = 0;
+  t.count = keep;
 }
 
 StripChart::Label* StripChart::CurrentLabel() {
@@ -231,8 +376,8 @@ double StripChart::LastValue(int pen) const {
   return Point(t, t.count - 1, false);
 }
 
-double StripChart::Point(const Trace& t, size_t i, bool time) const {
-  const size_t slot = (t.head + i) % capacity_;
+double StripChart::Point(const Trace& t, size_t i, bool time) {
+  const size_t slot = (t.head + i) % t.times.size();
   return time ? t.times[slot] : t.values[slot];
 }
 
@@ -334,10 +479,20 @@ void StripChart::resizeEvent(QResizeEvent*) {
   layout_valid_ = false;
   scale_valid_ = false;
   scheduled_right_col_ = INT64_MIN;
+  requested_col_ = INT64_MIN;
+  PlaceViews();
+}
+
+void StripChart::showEvent(QShowEvent* event) {
+  PlaceViews();
+  QWidget::showEvent(event);
 }
 
 void StripChart::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) Invalidate();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+    Invalidate();
+    PlaceViews();
+  }
   QWidget::changeEvent(event);
 }
 
@@ -348,8 +503,8 @@ void StripChart::RenderTraces(const Layout& l) {
   const int64_t shift = right - image_right_col_;
   if (!full && (shift < 0 || shift >= pw)) full = true;
   int64_t from = INT64_MAX;
+  const int64_t drawn_right = image_right_col_;
   if (!full) {
-    if (shift > 0) from = image_right_col_ + 1;
     for (const Trace& t : traces_) {
       const uint64_t fresh = t.added - t.rendered;
       if (fresh == 0) continue;
@@ -371,15 +526,24 @@ void StripChart::RenderTraces(const Layout& l) {
   // The image is a ring of columns: column c sits at x = c mod width, so time moving on
   // needs no pixels moved, only the new columns drawn over the oldest.
   const int64_t left = right - pw + 1;
-  if (from != INT64_MAX) {
-    from = std::max(from, left);
-    const int64_t origin = left - RingX(left, pw);
+  const int64_t origin = left - RingX(left, pw);
+  auto draw = [&](int64_t from_col, int64_t to_col, const std::vector<std::pair<int, int>>* rows) {
+    from_col = std::max(from_col, left);
     for (int64_t base : {origin, origin + pw}) {
-      const int64_t lo = std::max(from, base), hi = std::min(right, base + pw - 1);
-      if (lo <= hi) DrawColumns(traces_image_, l, base, lo, hi);
+      const int64_t lo = std::max(from_col, base), hi = std::min(to_col, base + pw - 1);
+      if (lo <= hi) DrawColumns(traces_image_, l, base, lo, hi, rows);
     }
+  };
+  if (full) {
+    draw(from, right, nullptr);
+  } else {
+    // Columns the picture has moved on to are drawn whole; in those drawn before, only the
+    // rows the new lines run through change.
+    if (right > drawn_right) draw(drawn_right + 1, right, nullptr);
+    if (from != INT64_MAX) draw(from, std::min(drawn_right, right), &render_rows_);
   }
   for (Trace& t : traces_) t.rendered = t.added;
+  for (auto& rows : render_rows_) rows = {INT_MAX, INT_MIN};
   traces_valid_ = true;
 }
 
@@ -400,19 +564,27 @@ void StripChart::DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t
 }
 
 void StripChart::DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col,
-                             int64_t to_col) {
+                             int64_t to_col, const std::vector<std::pair<int, int>>* rows) {
   QPainter p(&image);
   const int x_from = static_cast<int>(from_col - left_col);
   const int x_to = static_cast<int>(to_col - left_col) + 1;
   for (size_t k = 0; k < panes_.size() && k < l.panes.size(); ++k) {
     const QRect r = l.panes[k].translated(-l.plot.topLeft());
     if (r.isEmpty()) continue;
-    const QRect dirty = QRect(x_from, r.top(), x_to - x_from, r.height());
+    QRect dirty = QRect(x_from, r.top(), x_to - x_from, r.height());
+    if (rows) {
+      const auto [top, bottom] = k < rows->size() ? (*rows)[k] : std::pair{0, -1};
+      if (top > bottom) continue;
+      dirty &= QRect(x_from, r.top() + std::max(top, 0), x_to - x_from,
+                     std::min(bottom, r.height() - 1) - std::max(top, 0) + 1);
+    }
     if (dirty.isEmpty()) continue;
     p.setClipping(false);
-    p.fillRect(dirty, Qt::white);
-    DrawPaneGrid(p, l, k, left_col, x_from, x_to);
+    // In bands of rows, as Blit copies.
+    for (int y = dirty.top(); y <= dirty.bottom(); y += kBandRows)
+      p.fillRect(QRect(dirty.left(), y, dirty.width(), std::min(kBandRows, dirty.bottom() + 1 - y)), Qt::white);
     p.setClipRect(dirty);
+    DrawPaneGrid(p, l, k, left_col, x_from, x_to);
     const Pane& pn = panes_[k];
     const double span = pn.shown_max - pn.shown_min;
     const double scale = span != 0 && std::isfinite(span) ? (r.height() - 1) / span : 0;
@@ -531,22 +703,9 @@ void StripChart::paintEvent(QPaintEvent* event) {
   const QRect clip = event->rect();
   const QRect& plot = l.plot;
   const int w = width(), h = height();
-  // The margins are the parent's background; only the panes are opaque.
-  if (!plot.isEmpty()) {
-    RenderTraces(l);
-    const int pw = plot.width();
-    const int a = RingX(image_right_col_ - pw + 1, pw);  // where the oldest column sits
-    for (const QRect& r : l.panes) {
-      for (const QRect& piece : {QRect(plot.left(), r.top(), pw - a, r.height()),
-                                 QRect(plot.left() + pw - a, r.top(), a, r.height())}) {
-        const QRect part = clip & piece;
-        if (part.isEmpty()) continue;
-        const int ring_x = (part.left() - plot.left() + a) % pw;
-        Blit(p, part.topLeft(), traces_image_,
-             QRect(ring_x, part.top() - plot.top(), part.width(), part.height()));
-      }
-    }
-  }
+  // The margins are the parent's background; the panes are the views over them. The time
+  // labels follow the traces as they are drawn now.
+  if (!plot.isEmpty()) RenderTraces(l);
 
   for (const QRect& r : l.panes) {
     if (r.isEmpty()) continue;
@@ -591,6 +750,33 @@ void StripChart::paintEvent(QPaintEvent* event) {
     if (labels_[i].text.isEmpty() || !l.label_rects[i].intersects(clip)) continue;
     p.setPen(labels_[i].color);
     p.drawStaticText(l.label_rects[i].topLeft() + QPoint(1, 0), Text(labels_[i].text, l.label_font));
+  }
+}
+
+void StripChart::PaintPane(QPainter& p, size_t pane, const QRegion& clip) {
+  const Layout& l = CurrentLayout();
+  if (pane >= l.panes.size() || l.plot.isEmpty()) return;
+  RenderTraces(l);
+  const QRect& r = l.panes[pane];
+  const int pw = l.plot.width();
+  const int a = RingX(image_right_col_ - pw + 1, pw);  // where the oldest column sits
+  // Rectangle by rectangle: after a scroll the new columns and a title label far from them
+  // make one region.
+  for (const QRect& c : clip) {
+    for (const QRect& piece : {QRect(0, 0, pw - a, r.height()), QRect(pw - a, 0, a, r.height())}) {
+      const QRect part = c & piece;
+      if (part.isEmpty()) continue;
+      Blit(p, part.topLeft(), traces_image_,
+           QRect((part.left() + a) % pw, part.top() + r.top() - l.plot.top(), part.width(), part.height()));
+    }
+  }
+  // The labels that lie over the pane.
+  p.setFont(l.label_font);
+  for (size_t i = 0; i < labels_.size() && i < l.label_rects.size(); ++i) {
+    const QRect box = l.label_rects[i].translated(-r.topLeft());
+    if (labels_[i].text.isEmpty() || !clip.intersects(box)) continue;
+    p.setPen(labels_[i].color);
+    p.drawStaticText(box.topLeft() + QPoint(1, 0), Text(labels_[i].text, l.label_font));
   }
 }
 

@@ -5,12 +5,14 @@
 #include <QImage>
 #include <QHash>
 #include <QRect>
+#include <QRegion>
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -18,7 +20,8 @@ class QPainter;
 namespace platform {
 
 // A strip chart: one or two panes of pens over a time-of-day axis labelled "%H %M %S", and
-// numbered text labels. Each pen keeps a fixed number of points, so memory stays flat.
+// numbered text labels. A hidden chart keeps a fixed number of points per pen, so its memory
+// stays flat; one that is not hidden keeps at least the time it shows, however fast it is fed.
 class StripChart : public QWidget {
   Q_OBJECT
 
@@ -47,7 +50,10 @@ class StripChart : public QWidget {
 
   // The time the chart shows across its width.
   static constexpr double kShownSeconds = 120;
+  // Points a pen may hold at most: the shown time at one point a millisecond, and a margin.
+  static constexpr size_t kMaxPoints = size_t{1} << 17;
 
+  // `capacity`: the points each pen keeps while the chart is hidden, taken at once.
   explicit StripChart(QWidget* parent = nullptr, size_t capacity = 4096);
 
   void SetPanes(std::vector<Pane> panes);
@@ -93,8 +99,10 @@ class StripChart : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  class PaneView;
   struct Trace {
     std::vector<double> times;
     std::vector<double> values;
@@ -117,6 +125,17 @@ class StripChart : public QWidget {
   };
 
   const Layout& CurrentLayout() const;
+  // Puts the opaque pane views over the panes.
+  void PlaceViews();
+  // A pane's part of the picture, in the pane's own coordinates.
+  void PaintPane(QPainter& p, size_t pane, const QRegion& clip);
+  // A value's row in a pane, in the pane's own coordinates.
+  int RowOf(size_t pane, double value) const;
+  // Asks the panes for the columns and rows changed since the last request.
+  void RequestRepaint();
+  // Room for one more point, keeping what the chart may still show.
+  void MakeRoom(Trace& t, double now);
+  void Resize(Trace& t, size_t capacity);
   Label* CurrentLabel();  // the one LabelIndex names, or none
   const Label* CurrentLabel() const;
   void Invalidate();  // layout and traces image
@@ -129,10 +148,12 @@ class StripChart : public QWidget {
   void RenderTraces(const Layout& l);
   void RenderScale(const Layout& l);
   // Draws columns from_col..to_col, column c at x = c - left_col.
-  void DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col, int64_t to_col);
+  // `rows`: per pane, the only rows to draw again (pane coordinates); all of them when none.
+  void DrawColumns(QImage& image, const Layout& l, int64_t left_col, int64_t from_col, int64_t to_col,
+                   const std::vector<std::pair<int, int>>* rows);
   void DrawPaneGrid(QPainter& p, const Layout& l, size_t pane, int64_t left_col, int x_from,
                     int x_to) const;
-  double Point(const Trace& t, size_t i, bool time) const;
+  static double Point(const Trace& t, size_t i, bool time);
   std::vector<double> Series(int pen, bool time) const;
   int HitArrow(const QPoint& pos, int* edge) const;
   // Text laid out once and drawn many times: shaping it anew on every paint would cost more
@@ -143,6 +164,7 @@ class StripChart : public QWidget {
   std::vector<Pane> panes_;
   std::vector<Pen> pens_;
   std::vector<Trace> traces_;
+  std::vector<PaneView*> views_;
   std::vector<Label> labels_;
   int16_t label_index_ = 0;
   TimeOfDay now_;
@@ -169,6 +191,12 @@ class StripChart : public QWidget {
   bool traces_valid_ = false;
   int64_t image_right_col_ = 0;
   int64_t scheduled_right_col_ = INT64_MIN;
+  // The newest column a repaint has been asked for, and the oldest one changed since.
+  int64_t requested_col_ = INT64_MIN;
+  int64_t dirty_from_col_ = INT64_MAX;
+  std::vector<std::pair<int, int>> dirty_rows_;  // per pane, top and bottom, to repaint
+  std::vector<std::pair<int, int>> render_rows_;  // and to draw again into the traces image
+  bool repaint_queued_ = false;
 };
 
 }  // namespace platform
