@@ -221,8 +221,6 @@ void StripChart::AddValue(int16_t pen, double value) {
   if (pen < 0 || static_cast<size_t>(pen) >= traces_.size()) return;
   Trace& t = traces_[static_cast<size_t>(pen)];
   const bool had_point = t.count > 0;
-  const double previous = had_point ? Point(t, t.count - 1, true) : 0;
-  const double previous_value = had_point ? Point(t, t.count - 1, false) : value;
   const double now = Stamp();
   MakeRoom(t, now);
   const size_t slot = (t.head + t.count) % t.times.size();
@@ -230,31 +228,30 @@ void StripChart::AddValue(int16_t pen, double value) {
   t.times[slot] = now;
   t.values[slot] = value;
   ++t.added;
-  // The rows between the point and the one before it, where its line runs: what a repaint of
-  // the columns drawn before has to draw again.
-  const size_t pane = static_cast<size_t>(pens_[static_cast<size_t>(pen)].pane);
-  std::pair<int, int> rows{INT_MAX, INT_MIN};
-  if (pane < panes_.size() && pane < CurrentLayout().panes.size()) {
-    for (double v : {value, previous_value}) {
-      const int row = RowOf(pane, v);
-      rows = {std::min(rows.first, row - 2), std::max(rows.second, row + 2)};
-    }
-    auto grow = [&](std::pair<int, int>& into) {
-      into = {std::min(into.first, rows.first), std::max(into.second, rows.second)};
-    };
-    grow(render_rows_[pane]);
-    grow(dirty_rows_[pane]);
-  }
 
   // A hidden chart only keeps its points. A visible one asks for the pixels that changed once
   // a new column begins: points that fall into the column asked for last wait for the next
   // one, so at 120 s across a few hundred pixels a few repaints a second are due, not one
   // per tick.
-  if (!isVisible()) return;
+  if (!isVisible() || CurrentLayout().plot.isEmpty()) {
+    rows_unknown_ = true;
+    return;
+  }
   const Layout& l = CurrentLayout();
-  if (l.plot.isEmpty()) return;
+  // The point before this one: room is made without it ever going, a ring holds two at least.
+  const double previous = had_point ? Point(t, t.count - 2, true) : now;
+  const double previous_value = had_point ? Point(t, t.count - 2, false) : value;
+  // The rows between the point and the one before it, where its line runs: what is drawn
+  // again in the columns drawn before.
+  const size_t pane = static_cast<size_t>(pens_[static_cast<size_t>(pen)].pane);
+  if (pane < panes_.size() && pane < l.panes.size()) {
+    const int a = RowOf(pane, value), b = RowOf(pane, previous_value);
+    const std::pair<int, int> rows{std::min(a, b) - 2, std::max(a, b) + 2};
+    for (std::pair<int, int>* into : {&render_rows_[pane], &dirty_rows_[pane]})
+      *into = {std::min(into->first, rows.first), std::max(into->second, rows.second)};
+  }
   const int64_t column = Column(now);
-  dirty_from_col_ = std::min(dirty_from_col_, had_point ? std::min(Column(previous), column) : column);
+  dirty_from_col_ = std::min(dirty_from_col_, std::min(Column(previous), column));
   if (column == requested_col_) return;
   requested_col_ = column;
   // Asked for once the tick's other pens have their points too.
@@ -540,10 +537,11 @@ void StripChart::RenderTraces(const Layout& l) {
     // Columns the picture has moved on to are drawn whole; in those drawn before, only the
     // rows the new lines run through change.
     if (right > drawn_right) draw(drawn_right + 1, right, nullptr);
-    if (from != INT64_MAX) draw(from, std::min(drawn_right, right), &render_rows_);
+    if (from != INT64_MAX) draw(from, std::min(drawn_right, right), rows_unknown_ ? nullptr : &render_rows_);
   }
   for (Trace& t : traces_) t.rendered = t.added;
   for (auto& rows : render_rows_) rows = {INT_MAX, INT_MIN};
+  rows_unknown_ = false;
   traces_valid_ = true;
 }
 

@@ -196,6 +196,7 @@ class StripChart : public QWidget {
   int64_t dirty_from_col_ = INT64_MAX;
   std::vector<std::pair<int, int>> dirty_rows_;  // per pane, top and bottom, to repaint
   std::vector<std::pair<int, int>> render_rows_;  // and to draw again into the traces image
+  bool rows_unknown_ = false;  // points came while hidden: their columns are drawn whole
   bool repaint_queued_ = false;
 };
 
