@@ -293,25 +293,14 @@ void LinearGauge::paintEvent(QPaintEvent* event) {
 
   const QFont caption_font = CaptionFont();
   if (event->region().intersects(l.caption) && !caption_.isEmpty()) {
-    if (captions_font_ != caption_font || captions_.size() > 200) {
-      captions_.clear();
-      captions_font_ = caption_font;
-    }
-    auto it = captions_.find(caption_);
-    if (it == captions_.end()) {
-      QStaticText text(caption_);
-      text.setTextFormat(Qt::PlainText);
-      text.setPerformanceHint(QStaticText::AggressiveCaching);
-      text.prepare(QTransform(), caption_font);
-      it = captions_.insert(caption_, text);
-    }
+    const QStaticText& text = captions_.Get(caption_, caption_font, caption_font);
     // Centred in the caption's box, as drawText with AlignCenter places it.
-    const QSizeF size = it->size();
+    const QSizeF size = text.size();
     p.setFont(caption_font);
     p.setPen(palette().windowText().color());
     p.drawStaticText(QPointF(l.caption.x() + (l.caption.width() - size.width()) / 2,
                              l.caption.y() + (l.caption.height() - size.height()) / 2),
-                     *it);
+                     text);
   }
   p.setFont(font());
 

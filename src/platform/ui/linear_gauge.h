@@ -2,14 +2,14 @@
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QRect>
-#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+
+#include "platform/ui/prepared_texts.h"
 
 namespace platform {
 
@@ -145,8 +145,7 @@ class LinearGauge : public QWidget {
   QRect scale_rect_;  // where the picture has anything drawn
   bool scale_valid_ = false;
   // Captions laid out once: a reading comes back to the same few texts.
-  QHash<QString, QStaticText> captions_;
-  QFont captions_font_;
+  PreparedTexts captions_{200};
 };
 
 }  // namespace platform

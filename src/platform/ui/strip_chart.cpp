@@ -779,20 +779,7 @@ void StripChart::PaintPane(QPainter& p, size_t pane, const QRegion& clip) {
 }
 
 const QStaticText& StripChart::Text(const QString& text, const QFont& font) {
-  const QString key = font == this->font() ? text : QString::number(font.pixelSize()) + QChar('|') + text;
-  if (texts_font_ != this->font() || texts_.size() > 400) {
-    texts_.clear();
-    texts_font_ = this->font();
-  }
-  auto it = texts_.find(key);
-  if (it == texts_.end()) {
-    QStaticText st(text);
-    st.setTextFormat(Qt::PlainText);
-    st.setPerformanceHint(QStaticText::AggressiveCaching);
-    st.prepare(QTransform(), font);
-    it = texts_.insert(key, st);
-  }
-  return *it;
+  return texts_.Get(text, font, this->font());
 }
 
 QRect StripChart::PlotRect() const { return CurrentLayout().plot; }

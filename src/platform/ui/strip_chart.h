@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QHash>
 #include <QRect>
 #include <QRegion>
 #include <QStaticText>
@@ -11,6 +10,8 @@
 #include <QWidget>
 #include <climits>
 #include <cstdint>
+
+#include "platform/ui/prepared_texts.h"
 #include <functional>
 #include <utility>
 #include <vector>
@@ -180,9 +181,7 @@ class StripChart : public QWidget {
   mutable Layout layout_;
   mutable bool layout_valid_ = false;
 
-  // Laid-out texts, for the font they were laid out in.
-  QHash<QString, QStaticText> texts_;
-  QFont texts_font_;
+  PreparedTexts texts_{400};
   // The scale numbers, ticks and zoom arrows on the left, drawn again only when they change.
   QImage scale_image_;
   bool scale_valid_ = false;
