@@ -49,17 +49,11 @@ std::string FormatSignificant(double value, int digits) {
   char buffer[64];
   const std::to_chars_result r =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-  for (char* c = buffer; c != r.ptr; ++c)
-    if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');  // "1E+15", "INF"
+  std::string text = UpperCase(std::string_view(buffer, static_cast<size_t>(r.ptr - buffer)));  // "1E+15", "INF"
   // "0.5" -> ".5", "-0.25" -> "-.25"
-  char* begin = buffer;
-  if (r.ptr - begin >= 2 && begin[0] == '0' && begin[1] == '.') {
-    ++begin;
-  } else if (r.ptr - begin >= 3 && begin[0] == '-' && begin[1] == '0' && begin[2] == '.') {
-    begin[1] = '-';
-    ++begin;
-  }
-  return std::string(begin, r.ptr);
+  if (text.starts_with("0.")) text.erase(0, 1);
+  else if (text.starts_with("-0.")) text.erase(1, 1);
+  return text;
 }
 
 // A number that is not negative shows a blank where the minus sign would be.

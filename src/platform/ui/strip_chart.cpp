@@ -743,11 +743,17 @@ void StripChart::paintEvent(QPaintEvent* event) {
     }
   }
 
+  DrawLabels(p, QPoint(0, 0), event->region());
+}
+
+void StripChart::DrawLabels(QPainter& p, QPoint origin, const QRegion& clip) {
+  const Layout& l = CurrentLayout();
   p.setFont(l.label_font);
   for (size_t i = 0; i < labels_.size() && i < l.label_rects.size(); ++i) {
-    if (labels_[i].text.isEmpty() || !l.label_rects[i].intersects(clip)) continue;
+    const QRect box = l.label_rects[i].translated(-origin);
+    if (labels_[i].text.isEmpty() || !clip.intersects(box)) continue;
     p.setPen(labels_[i].color);
-    p.drawStaticText(l.label_rects[i].topLeft() + QPoint(1, 0), Text(labels_[i].text, l.label_font));
+    p.drawStaticText(box.topLeft() + QPoint(1, 0), Text(labels_[i].text, l.label_font));
   }
 }
 
@@ -769,13 +775,7 @@ void StripChart::PaintPane(QPainter& p, size_t pane, const QRegion& clip) {
     }
   }
   // The labels that lie over the pane.
-  p.setFont(l.label_font);
-  for (size_t i = 0; i < labels_.size() && i < l.label_rects.size(); ++i) {
-    const QRect box = l.label_rects[i].translated(-r.topLeft());
-    if (labels_[i].text.isEmpty() || !clip.intersects(box)) continue;
-    p.setPen(labels_[i].color);
-    p.drawStaticText(box.topLeft() + QPoint(1, 0), Text(labels_[i].text, l.label_font));
-  }
+  DrawLabels(p, r.topLeft(), clip);
 }
 
 const QStaticText& StripChart::Text(const QString& text, const QFont& font) {

@@ -10,11 +10,11 @@
 #include <QWidget>
 #include <climits>
 #include <cstdint>
-
-#include "platform/ui/prepared_texts.h"
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "platform/ui/prepared_texts.h"
 
 class QPainter;
 
@@ -130,6 +130,8 @@ class StripChart : public QWidget {
   void PlaceViews();
   // A pane's part of the picture, in the pane's own coordinates.
   void PaintPane(QPainter& p, size_t pane, const QRegion& clip);
+  // The text labels where they meet the clip, for a painter whose (0, 0) is `origin`.
+  void DrawLabels(QPainter& p, QPoint origin, const QRegion& clip);
   // A value's row in a pane, in the pane's own coordinates.
   int RowOf(size_t pane, double value) const;
   // Asks the panes for the columns and rows changed since the last request.
