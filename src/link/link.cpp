@@ -21,11 +21,18 @@ void Link::CheckStatus(int16_t status) {
   if (status != 0) CommFailure();
 }
 
+void Link::StopIfEnded() const {
+  // A handler that caught the end and carried on reaches no chip: after the failure the board
+  // hears only the closing ready request.
+  if (comm_failed_) throw platform::ProgramEnded{};
+}
+
 void Link::SMBusWait() {
   if (SMBusDelayOn) platform::WaitSeconds(clock_, SMBusDelay / 1000.0);
 }
 
 int16_t Link::ReadRegister(int32_t address) {
+  StopIfEnded();
   if (Interface == kUSB) {
     // The address goes out as typed, not reduced to 8 bits.
     CheckStatus(board_.VendorIORequest(kRegisterRequest, USBDeviceAddr, address, 1, 1,
@@ -41,6 +48,7 @@ int16_t Link::ReadRegister(int32_t address) {
 }
 
 void Link::WriteRegister(int32_t address, int32_t value) {
+  StopIfEnded();
   if (value > 255) value = 255;
   if (Interface == kUSB) {
     // Wide arithmetic, then the low 32 bits: bits 0..7 the address, bits 8..15 the value's
@@ -109,10 +117,12 @@ int16_t Link::LoadFirmware() {
 }
 
 void Link::SetHeaterPWM(int32_t heater1, int32_t heater2) {
+  StopIfEnded();
   CheckStatus(board_.VendorIORequest(kHeaterSetRequest, heater1, heater2, 0, 0, USBBuffer.data()));
 }
 
 void Link::ReadHeaterPWM() {
+  StopIfEnded();
   CheckStatus(board_.VendorIORequest(kHeaterReadRequest, 0, 0, 1, 3, USBBuffer.data()));
   Heaters[0].PWM = USBBuffer[0];
   Heaters[1].PWM = USBBuffer[1];

@@ -89,6 +89,8 @@ class Link {
  private:
   void SMBusWait();
   void CheckStatus(int16_t status);
+  // Throws ProgramEnded once a communication failure has begun the end.
+  void StopIfEnded() const;
 
   platform::Clock& clock_;
   platform::BoardLibrary& board_;

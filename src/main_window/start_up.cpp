@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <stdexcept>
@@ -27,8 +28,10 @@ void LoadMainForm(Run& run, InitForm& wizard) {
 }
 
 void UnloadMainForm(Run& run, InitForm& wizard) {
+  // Closing the main window closes the wizard too, which may then be deleted.
+  const QPointer<InitForm> alive(&wizard);
   if (wizard.MainLoaded && !run.main_window.isNull()) run.main_window->close();
-  wizard.MainLoaded = false;
+  if (alive) alive->MainLoaded = false;
 }
 
 void InitSettings(Run& run) {

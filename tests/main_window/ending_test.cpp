@@ -96,6 +96,103 @@ TEST_F(Ending, EveryWindowIsOffTheScreenBeforeTheClosingBoardReadyWait) {
   }
 }
 
+// Every way out of the wizard, with the mouse on its buttons or its close box: the program
+// ends normally, the board hears the closing ready request only when the firmware was loaded,
+// and nothing is left on screen. The pending events run while the main window unloads, as on
+// the desktop, so a wizard deleted under its own handler shows here.
+TEST_F(Ending, EveryWayOutOfTheWizardEndsNormallyWithItsBoardTraffic) {
+  auto click = [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
+  const std::vector<uint16_t> ready{0xDF};
+  const std::vector<uint16_t> none{};
+  struct Step {
+    const char* name;
+    std::function<sim::BoardOptions()> board;
+    std::function<void()> before;
+    std::vector<uint16_t> requests;  // after the gesture
+  };
+  auto chip = [] { return TestRun::StaticBoard(); };
+  auto no_chip = [] {
+    sim::BoardOptions o = TestRun::StaticBoard();
+    o.device_id = 0x00;
+    return o;
+  };
+  auto no_firmware = [] {
+    sim::BoardOptions o = TestRun::StaticBoard();
+    o.firmware_fails = true;
+    return o;
+  };
+  const Step steps[] = {
+      {"welcome", chip, [] {}, none},
+      {"medium", chip, [&] { click(wizard->NextCMD); }, none},
+      {"results with a chip", chip, [&] { Search(); }, ready},
+      {"results with none", no_chip, [&] { Search(); }, ready},
+      {"results after a failed firmware download", no_firmware, [&] { Search(); }, none},
+      {"medium after Back from the results", chip,
+       [&] {
+         Search();
+         click(wizard->BackCMD);
+       },
+       ready},
+      {"welcome after Back from the results and the medium", chip,
+       [&] {
+         Search();
+         click(wizard->BackCMD);
+         click(wizard->BackCMD);
+       },
+       ready},
+  };
+  struct Way {
+    const char* name;
+    std::function<void()> end;
+  };
+  const Way ways[] = {
+      {"Cancel", [&] { click(wizard->CancelCMD); }},
+      {"close box", [&] { CloseBox(wizard); }},
+  };
+  for (const Way& way : ways) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(way.name) + " on " + step.name);
+      Start(step.board());
+      step.before();
+      ASSERT_FALSE(wizard.isNull());
+      ASSERT_TRUE(wizard->CancelCMD->isEnabled());
+      MarkGesture();
+      way.end();
+      EXPECT_EQ(RequestsSinceTheGesture(), step.requests);
+      EXPECT_TRUE(Closed(wizard));
+      EXPECT_TRUE(Closed(main()));
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(ShownWindows(), std::vector<std::string>{});
+      EXPECT_TRUE(t->ui.messages.empty());
+      EXPECT_GE(t->ui.end_calls, 1);
+      EXPECT_FALSE(t->ui.ended_with_failure);
+    }
+  }
+}
+
+// The close box while the device-ID polls run: the search stops at its next event pass and
+// the program ends as Cancel ends it.
+TEST_F(Ending, CloseBoxDuringASlowSearchEndsAsCancelDoes) {
+  sim::BoardOptions o = TestRun::StaticBoard();
+  o.device_id = 0x00;
+  Start(o);
+  QTest::mouseClick(wizard->NextCMD, Qt::LeftButton);
+  size_t polls_at_close = 0;
+  t->ui.on_process_events = [&] {
+    if (polls_at_close != 0 || wizard.isNull()) return;
+    polls_at_close = t->board->trace().size();
+    MarkGesture();
+    CloseBox(wizard);
+  };
+  QTest::mouseClick(wizard->NextCMD, Qt::LeftButton);
+  ASSERT_NE(polls_at_close, 0u);
+  EXPECT_EQ(RequestsSinceTheGesture(), std::vector<uint16_t>{0xDF});
+  EXPECT_TRUE(Closed(wizard));
+  EXPECT_TRUE(Closed(main()));
+  EXPECT_GE(t->ui.end_calls, 1);
+  EXPECT_FALSE(t->ui.ended_with_failure);
+}
+
 TEST_F(Ending, BoardThatNeverAnswersIsStillAskedAThousandTimesWithNothingOnScreen) {
   sim::BoardOptions o = TestRun::StaticBoard();
   o.never_ready = true;

@@ -37,6 +37,8 @@ void ScriptedUi::EndProgram(platform::ExitStatus status) {
 
 void ScriptedUi::PaintNow() {
   if (on_paint_now) on_paint_now();
+  // As on the desktop: the pending events run, deferred deletions among them.
+  platform::PaintWindowsNow();
 }
 
 void ScriptedUi::DiscardInput() {
