@@ -141,8 +141,8 @@ void frmHeaters::cmdApply_Click() {
     heater.From = FitField<int32_t>(Typed(txtFrom[h]), 0, 100);
     heater.To = FitField<int32_t>(Typed(txtTo[h]), 0, 100);
     heater.Increment = FitField<int16_t>(Typed(txtIncrement[h]), 0, 100);
-    // An interval is a length of time: nothing below 0.
-    heater.Interval = FitField<int16_t>(Typed(txtInterval[h]), 0, INT16_MAX);
+    // Below 0 is kept as typed (every tick is then a step); beyond 16 bits, the field's end.
+    heater.Interval = FitField<int16_t>(Typed(txtInterval[h]), INT16_MIN, INT16_MAX);
   }
   run_.link.SetHeaterPWM(run_.link.Heaters[0].PWM, run_.link.Heaters[1].PWM);
 }

@@ -37,12 +37,14 @@ void SetBoxText(QLineEdit* box, const QString& text) {
   box->setCursorPosition(std::min<int>(caret, static_cast<int>(text.size())));
 }
 
-// The value boxes' mirroring. In the box being typed in, the caret goes to the end of the
-// rewritten number, so the next key extends it: emptied to "0", then 5 gives "5", not "50".
+// The value boxes' mirroring. In the box being typed in, a rewritten number of another length
+// puts the caret at its end, so the next key extends it: emptied to "0", then 5 gives "5", not
+// "50". Upper-casing alone keeps the length, and the caret stays where the user put it.
 void MirrorInto(QLineEdit* box, const QString& text) {
   if (box->text() == text) return;
+  const bool same_length = box->text().size() == text.size();
   SetBoxText(box, text);
-  if (box->hasFocus()) box->setCursorPosition(static_cast<int>(text.size()));
+  if (box->hasFocus() && !same_length) box->setCursorPosition(static_cast<int>(text.size()));
 }
 
 // The address box read as hexadecimal; nullopt when the number fits no 32-bit field.
@@ -50,15 +52,25 @@ std::optional<int32_t> TypedAddress(const QLineEdit* box) {
   return platform::RoundToWhole<int32_t>(platform::LeadingHex(TextOf(box)));
 }
 
-// True when the box starts with a hexadecimal digit, blanks aside; any other text reads as
-// address 0, which the user never named.
-bool HoldsHexNumber(const QLineEdit* box) {
+// True when the box holds one hexadecimal number and nothing else, blanks aside, with at most
+// an "h" after it. The reading stops at any other character, so "0x1F" would name address 0
+// and "1FZ" 1Fh, neither of which the user meant to write to.
+bool IsOneHexNumber(const QLineEdit* box) {
+  bool digits = false;
+  bool suffix = false;
   for (const QChar c : box->text()) {
     const char16_t u = c.unicode();
     if (u == ' ' || u == '\t' || u == '\n') continue;
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
+    const bool digit = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
+    if (digit && !suffix) {
+      digits = true;
+    } else if ((u == 'H' || u == 'h') && digits && !suffix) {
+      suffix = true;
+    } else {
+      return false;
+    }
   }
-  return false;
+  return digits;
 }
 
 // A register address or value outside 0..255 would reach another register through the
@@ -129,7 +141,7 @@ void frmMain::cmdRead_Click() {
 void frmMain::cmdWrite_Click() {
   const std::optional<int32_t> value =
       platform::RoundToWhole<int32_t>(platform::LeadingNumber(TextOf(txtDec)));
-  if (!HoldsHexNumber(txtReadAddr)) {
+  if (!IsOneHexNumber(txtReadAddr)) {
     Refuse(run_.platform.ui, kNoAddressText);
     return;
   }
@@ -184,7 +196,7 @@ void frmMain::chkContRead_Click() {
 
 void frmMain::lblBit_Click(int index) {
   // Checked before the cell flips, so the cells keep showing what the chip holds.
-  if (!HoldsHexNumber(txtReadAddr)) {
+  if (!IsOneHexNumber(txtReadAddr)) {
     Refuse(run_.platform.ui, kNoAddressText);
     return;
   }

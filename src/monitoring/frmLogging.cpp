@@ -117,10 +117,10 @@ void frmLogging::cmdOK_Click() {
   // leaves a half-started log behind.
   double interval_typed = dialog::Typed(txtLogInt);
   if (interval_typed == 0) interval_typed = 100;
+  // Below 0 is kept as typed: the main timer then writes an entry on every tick.
   const std::optional<int32_t> interval = platform::RoundToWhole<int32_t>(interval_typed);
-  // Below 0 every tick would write an entry.
-  if (!interval || *interval < 0) {
-    Refuse("The logging interval must be 0 or a whole number of milliseconds up to 2147483647");
+  if (!interval) {
+    Refuse("The logging interval does not fit in 32 bits");
     return;
   }
   const std::optional<int32_t> count =

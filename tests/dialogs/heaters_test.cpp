@@ -202,11 +202,12 @@ TEST(Heaters, ApplyStoresTheSweepSettingsRoundedAndWithinTheirFields) {
       {"20", "80", "2", "500", 20, 80, 2, 500},
       {"20.5", "79.5", "2.5", "525.5", 20, 80, 2, 526},
       {"21.5", "0.5", "3.5", "-0.5", 22, 0, 4, 0},
-      // Duty percentages outside 0 to 100 would reach the board wrapped, or as 255 ("unchanged");
-      // an interval is never below 0.
-      {"-10", "255", "-3", "-100", 0, 100, 0, 0},
+      // Duty percentages outside 0 to 100 would reach the board wrapped, or as 255 ("unchanged").
+      // An interval below 0 is kept as typed: every tick is then a step.
+      {"-10", "255", "-3", "-100", 0, 100, 0, -100},
+      // Beyond its 16 bits an interval is held at the field's end.
       {"9e12", "-9e12", "500", "50000", 100, 0, 100, 32767},
-      {"", "abc", "", "-1e9", 0, 0, 0, 0},
+      {"", "abc", "", "-1e9", 0, 0, 0, -32768},
   };
   for (const Case& c : cases) {
     HeaterRun r;
@@ -221,6 +222,10 @@ TEST(Heaters, ApplyStoresTheSweepSettingsRoundedAndWithinTheirFields) {
     EXPECT_EQ(h.Interval, c.Interval) << what;
     EXPECT_EQ(d->txtFrom[1]->text().toStdString(), c.from) << what;
     EXPECT_TRUE(r.t.ui.messages.empty());
+    d->cmdClose->click();
+    HeaterRun::Flush();
+    d = r.Open();
+    EXPECT_EQ(d->txtInterval[1]->text(), QString::number(c.Interval)) << what << ": reopened";
   }
 }
 
@@ -350,21 +355,36 @@ TEST(HeaterSweep, HeaterTwoSendsItsValueSecondAndBothStepInOneTickInOrder) {
 }
 
 TEST(HeaterSweep, AStepComesOnlyOnceMoreThanItsIntervalHasPassed) {
-  HeaterRun r;
-  qmt::frmHeaters* d = r.Open();
-  r.Type(0, "0", true, "20", "80", "2", "500");
-  d->cmdApply_Click();
-  EXPECT_EQ(r.StepAfter(0.0), (Sets{{20, 255}}));
-  // Ticks 30 ms apart: the next step is on the first tick after 500 ms.
-  std::vector<int> steps;
-  for (int k = 1; k <= 40; ++k) {
-    r.t.clock.Advance(0.030);
-    r.t.board->ClearTrace();
-    r.timer->Fire();
-    if (!r.HeaterSets().empty()) steps.push_back(k);
-    else EXPECT_TRUE(r.t.board->trace().empty()) << "a step that is not due sends nothing";
+  std::vector<int> every_tick;
+  for (int k = 1; k <= 40; ++k) every_tick.push_back(k);
+  struct Case {
+    const char* interval;
+    double tick;  // seconds between ticks
+    std::vector<int> steps;
+  } cases[] = {
+      {"500", 0.030, {17, 34}},  // the first tick after 500 ms
+      {"-50", 0.030, every_tick},
+      // With no time passed since the last step, only an interval below 0 is already over.
+      {"-50", 0.0, every_tick},
+      {"0", 0.0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.interval) + " ms, ticks " + std::to_string(c.tick) + " s apart");
+    HeaterRun r;
+    qmt::frmHeaters* d = r.Open();
+    r.Type(0, "0", true, "20", "80", "2", c.interval);
+    d->cmdApply->click();
+    EXPECT_EQ(r.StepAfter(0.0), (Sets{{20, 255}}));
+    std::vector<int> steps;
+    for (int k = 1; k <= 40; ++k) {
+      r.t.clock.Advance(c.tick);
+      r.t.board->ClearTrace();
+      r.timer->Fire();
+      if (!r.HeaterSets().empty()) steps.push_back(k);
+      else EXPECT_TRUE(r.t.board->trace().empty()) << "a step that is not due sends nothing";
+    }
+    EXPECT_EQ(steps, c.steps);
   }
-  EXPECT_EQ(steps, (std::vector<int>{17, 34}));
 }
 
 TEST(HeaterSweep, EdgeSettingsBehaveAsDefined) {

@@ -204,10 +204,11 @@ TEST_F(Browser, KeysTypedOneByOneIntoAValueBoxWriteTheNumberMeant) {
     const char* what;
     bool in_hex;
     bool emptied;  // select all and Backspace first; otherwise the keys type over the selection
-    const char* keys;  // '\b' is Backspace
+    const char* keys;  // '\b' is Backspace, '^' Home, '>' Right
     const char* hex;
     const char* dec;
-    int written;
+    int written;  // -1: the value is refused
+    int caret = -1;  // in the box typed in; -1: at the end
   } cases[] = {
       {"emptied, then 5", false, true, "5", "5", "5", 5},
       {"emptied hexadecimal box, then A", true, true, "A", "A", "10", 10},
@@ -217,6 +218,11 @@ TEST_F(Browser, KeysTypedOneByOneIntoAValueBoxWriteTheNumberMeant) {
       {"2.5 rounds to 2, already shown", false, false, "2.5", "2", "2.5", 2},
       {"255, two Backspaces, then 7", false, false, "255\b\b7", "1B", "27", 27},
       {"no number reads 0, which comes back", false, false, "x", "0", "0", 0},
+      // Upper-casing alone keeps the caret where the user put it.
+      {"7f, Home, Right, a, b", true, false, "7f^>ab", "7ABF", "31423", -1, 3},
+      // Four digits from 8 up read as a 16-bit negative number, shown back in 32 bits.
+      {"ff, Home, Right, a, b", true, false, "ff^>ab", "FFFFFABF", "-1345", -1},
+      {"ff, Home, Right, a, Backspace", true, false, "ff^>a\b", "FF", "255", 255, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -236,13 +242,21 @@ TEST_F(Browser, KeysTypedOneByOneIntoAValueBoxWriteTheNumberMeant) {
     }
     for (const char* k = c.keys; *k != '\0'; ++k) {
       if (*k == '\b') QTest::keyClick(box, Qt::Key_Backspace);
+      else if (*k == '^') QTest::keyClick(box, Qt::Key_Home);
+      else if (*k == '>') QTest::keyClick(box, Qt::Key_Right);
       else QTest::keyClicks(box, QString(QChar(*k)));
     }
     EXPECT_EQ(w->txtHex->text().toStdString(), c.hex);
     EXPECT_EQ(w->txtDec->text().toStdString(), c.dec);
-    EXPECT_EQ(box->cursorPosition(), box->text().size());
+    EXPECT_EQ(box->cursorPosition(), c.caret < 0 ? box->text().size() : c.caret);
     t->board->ClearTrace();
     w->cmdWrite->click();
+    if (c.written < 0) {
+      EXPECT_TRUE(NoRegisterAccess());
+      ASSERT_EQ(t->ui.messages.size(), 1u);
+      EXPECT_EQ(t->ui.messages[0].text, "Value must be between 0 and 255");
+      continue;
+    }
     EXPECT_EQ(t->RegisterWrites(), (std::vector<std::pair<int, int>>{{0x22, c.written}}));
     EXPECT_EQ(t->RegisterReads(), std::vector<int32_t>{0x22});
     EXPECT_EQ(w->lblDecVal->text(), QString::number(c.written));
@@ -259,7 +273,10 @@ TEST_F(Browser, WritesGoOnlyToAnAddressTheBoxNames) {
       {"", -1}, {"-1", -1}, {"&HFF", -1}, {"+5", -1}, {QString::fromUtf8("\u00B0"), -1},
       {QString::fromUtf8("\uFF11\uFF12"), -1},  // full-width 1 and 2
       {"h", -1}, {"  ", -1},
+      // Only the whole text as one number names an address: these would write 00h and 1Fh.
+      {"0x1F", -1}, {"1FZ", -1}, {"&H1F", -1}, {"1F h2", -1}, {"1Fhh", -1},
       {"0", 0x00}, {" 2 2", 0x22}, {"3dh", 0x3D},
+      {"1fh", 0x1F}, {" 2A", 0x2A}, {"ff", 0xFF}, {"3DH", 0x3D}, {"1F h ", 0x1F},
   };
   for (Action action : {kWriteButton, kEnter, kBitClick}) {
     for (const Case& c : cases) {

@@ -245,8 +245,10 @@ TEST(LoggingDialog, IntervalAndCountAreParsedOrRefusedBeforeAnyFile) {
       {"abc", "5", true, 100, 5},
       {"0.3", "5", true, 0, 5},      // the zero test sees 0.3; rounding then gives 0
       {"250.5", "5", true, 250, 5},  // ties to even
-      {"-50", "5", false, 0, 0},     // below 0 every tick would write an entry
+      {"-50", "5", true, -50, 5},    // as typed: the main timer writes an entry on every tick
       {"-0.4", "5", true, 0, 5},     // rounds to 0
+      {"-2147483648.5", "5", true, -2147483647 - 1, 5},  // ties to even, the field's last value
+      {"-2147483649", "5", false, 0, 0},
       {"100", "", true, 100, 0},
       {"100", "abc", true, 100, 0},
       {"100", "2.5", true, 100, 2},
