@@ -10,7 +10,6 @@
 
 #include "chip_model.h"
 #include "platform/convert.h"
-#include "registers/reg_map.h"
 
 namespace sim {
 
@@ -205,11 +204,8 @@ Board::Board(BoardOptions options, platform::Clock* clock)
     own_clock_ = std::make_unique<platform::SteadyClock>();
     clock_ = own_clock_.get();
   }
-  for (const qmt::RegEntry& e : qmt::CatalogueFor(is_qmt4471_ ? "QMT4471" : "QMT4472"))
-    if (e.Address >= 0 && e.Address <= 0xFF)
-      registers_[static_cast<size_t>(e.Address)] = static_cast<uint8_t>(e.DefaultValue);
-  registers_[kDeviceIdRegister] =
-      static_cast<uint8_t>(options_.device_id.value_or(is_qmt4471_ ? 0x71 : 0x72));
+  registers_ = ChipModel::PowerOn(is_qmt4471_);
+  if (options_.device_id) registers_[kDeviceIdRegister] = static_cast<uint8_t>(*options_.device_id);
   model_ = std::make_unique<ChipModel>(is_qmt4471_, clock_->Now());
   // The chip has converted once by the time anyone asks.
   if (options_.live) model_->Convert(registers_);

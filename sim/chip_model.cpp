@@ -42,6 +42,71 @@ constexpr Channel kChannels[3] = {
     {0x44, 0x11, 0x12, 0x13, 35.0, {0.10, 0.55}},
 };
 
+// Power-on values by address, from the chips' data sheets, kept apart from the program's own
+// list of registers so that a slip in either shows. A range shares one value. Measurements,
+// tach counts, on-time and status hold these only until the first conversion.
+constexpr int kAbsent = -1;
+struct PowerOnValue {
+  int first;
+  int last;
+  int qmt4472;
+  int qmt4471;  // kAbsent: the single-remote chip has no such register
+};
+
+// clang-format off
+constexpr PowerOnValue kPowerOnValues[] = {
+  {0x00, 0x00, 0x20, 0x20},          // bytes per block read
+  {0x01, 0x01, 0x01, 0x01},          // Configuration1
+  {0x02, 0x02, 0x84, 0x84},          // Configuration2
+  {0x03, 0x03, 0x44, 0x44},          // Configuration3
+  {0x04, 0x04, 0x00, 0x00},          // Configuration4
+  {0x05, 0x05, 0x0A, 0x0A},          // conversion rate
+  {0x06, 0x06, 0x01, 0x01},          // fault queue
+  {0x07, 0x07, 0x09, 0x09},          // fan behaviour
+  {0x08, 0x08, 0x52, 0x52},          // Mask1
+  {0x09, 0x09, 0x10, 0x10},          // Mask2
+  {0x0A, 0x0A, 0x00, 0x00},          // Mask3
+  {0x0B, 0x0B, 0x8B, 0x8B},          // Local high, low, THERM limits
+  {0x0C, 0x0C, 0x54, 0x54},
+  {0x0D, 0x0D, 0x95, 0x95},
+  {0x0E, 0x0E, 0x8B, 0x8B},          // Remote1 high, low, THERM limits
+  {0x0F, 0x0F, 0x54, 0x54},
+  {0x10, 0x10, 0x95, 0x95},
+  {0x11, 0x11, 0x8B, kAbsent},       // Remote2 high, low, THERM limits
+  {0x12, 0x12, 0x54, kAbsent},
+  {0x13, 0x13, 0x95, kAbsent},
+  {0x16, 0x17, 0x00, 0x00},          // Local, Remote1 offsets
+  {0x18, 0x18, 0x00, kAbsent},       // Remote2 offset
+  {0x19, 0x19, 0xFF, 0xFF},          // THERM % limit
+  {0x1A, 0x1A, 0x05, 0x05},          // THERM hysteresis
+  {0x22, 0x29, 0xFF, 0xFF},          // lookup temperatures T1..T8
+  {0x2A, 0x39, 0xFF, 0xFF},          // lookup speeds RPM1..RPM8, low byte first
+  {0x3A, 0x3A, 0x05, 0x05},          // lookup hysteresis
+  {0x3B, 0x3B, 0x00, 0x00},          // enhance acoustics
+  {0x3C, 0x3C, 0x11, 0x11},          // fan response
+  {0x3D, 0x3D, 0x72, 0x71},          // device ID
+  {0x3E, 0x3E, 0x6B, 0x6B},          // company ID
+  {0x3F, 0x3F, 0x00, 0x00},          // revision
+  {0x40, 0x43, 0x00, 0x00},          // Local, Remote1 temperatures
+  {0x44, 0x45, 0x00, kAbsent},       // Remote2 temperature
+  {0x4A, 0x4B, 0xFF, 0xFF},          // Tach1
+  {0x4C, 0x4D, 0xFF, kAbsent},       // Tach2
+  {0x4E, 0x4E, 0x00, 0x00},          // THERM % on-time
+  {0x4F, 0x51, 0x00, 0x00},          // Status1..3
+};
+// clang-format on
+
+constexpr bool PowerOnValuesWellFormed() {
+  int previous = -1;
+  for (const PowerOnValue& r : kPowerOnValues) {
+    if (r.first <= previous || r.last < r.first || r.last > 0xFF) return false;
+    if (r.qmt4472 < 0 || r.qmt4472 > 0xFF || r.qmt4471 < kAbsent || r.qmt4471 > 0xFF) return false;
+    previous = r.last;
+  }
+  return true;
+}
+static_assert(PowerOnValuesWellFormed(), "ascending, non-overlapping ranges of byte values");
+
 constexpr double kFanTau = 1.5;  // seconds for a fan to settle on a new speed
 // Below this a tach counter overflows: the fan reads as stopped (count 0xFFFF).
 constexpr double kTachSlowest = 70.0;
@@ -62,6 +127,16 @@ double CountToRpm(int count) {
 }
 
 }  // namespace
+
+ChipModel::Registers ChipModel::PowerOn(bool qmt4471) {
+  Registers regs{};
+  for (const PowerOnValue& r : kPowerOnValues) {
+    const int value = qmt4471 ? r.qmt4471 : r.qmt4472;
+    if (value == kAbsent) continue;
+    for (int a = r.first; a <= r.last; ++a) regs[static_cast<size_t>(a)] = static_cast<uint8_t>(value);
+  }
+  return regs;
+}
 
 ChipModel::ChipModel(bool qmt4471, double start_time)
     : qmt4471_(qmt4471), time_(start_time), next_conversion_(start_time + kConversionPeriod) {

@@ -19,6 +19,9 @@ class ChipModel {
 
   ChipModel(bool qmt4471, double start_time);
 
+  // The register file as the chip comes out of reset; addresses the chip lacks hold 0.
+  static Registers PowerOn(bool qmt4471);
+
   // Runs the physics and the conversions due by the given time; earlier times do nothing.
   void AdvanceTo(double now, Registers& regs, const std::array<int, 2>& heaters);
   // One conversion now, as at power-on.

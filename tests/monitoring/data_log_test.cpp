@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <array>
+#include <charconv>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +42,18 @@ std::vector<std::string> Lines(const std::string& text) {
   for (size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)
     out.push_back(text.substr(from, at - from));
   return out;
+}
+
+// A log cell's number, written with a point whatever the locale: leading blanks, then nothing
+// but the number.
+std::optional<double> PointNumber(const std::string& text) {
+  const size_t from = text.find_first_not_of(' ');
+  if (from == std::string::npos) return std::nullopt;
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data() + from, end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
 }
 
 // The main window with its timer on, ticked by hand, and a folder for the logs.
@@ -508,17 +522,18 @@ TEST(DataLog, ALogOfTheLiveSimulatedChipReadsAsColumns) {
     std::stringstream row(lines[i]);
     for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
     ASSERT_EQ(cells.size(), 7u) << lines[i];
-    const double time = std::stod(cells[0]);
+    const std::optional<double> time = PointNumber(cells[0]);
+    ASSERT_TRUE(time.has_value()) << lines[i];
     // An entry on the first 30 ms tick more than 500 ms after the last one.
     if (i > 2) {
-      EXPECT_NEAR(time - last_time, .51, 1e-6) << lines[i];
+      EXPECT_NEAR(*time - last_time, .51, 1e-6) << lines[i];
     }
-    last_time = time;
+    last_time = *time;
     for (size_t k = 0; k < units.size(); ++k) {
       const std::string& cell = cells[k + 1];
       ASSERT_GT(cell.size(), units[k].size()) << lines[i];
       EXPECT_EQ(cell.substr(cell.size() - units[k].size()), units[k]) << lines[i];
-      EXPECT_NO_THROW(std::stod(cell.substr(0, cell.size() - units[k].size()))) << cell;
+      EXPECT_TRUE(PointNumber(cell.substr(0, cell.size() - units[k].size())).has_value()) << cell;
     }
   }
   const auto values = [](const std::string& line) { return line.substr(line.find('\t')); };

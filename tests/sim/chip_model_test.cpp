@@ -61,7 +61,7 @@ struct LiveBoard {
 constexpr int Degrees(int celsius) { return celsius + 64; }
 int Count(double rpm) { return static_cast<int>(std::lround(4915200.0 / rpm)); }
 
-TEST(SimChipModel, PowerOnValuesAndRegisterMapComeFromTheCatalogue) {
+TEST(SimChipModel, PowerOnValuesAndRegisterMapAgreeWithTheCatalogue) {
   for (const char* chip : {"QMT4472", "QMT4471"}) {
     const bool small = std::string(chip) == "QMT4471";
     sim::BoardOptions o = LiveBoard::Options(chip);
