@@ -513,6 +513,20 @@ TEST(LookupFile, UnderACommaLocaleLoadedNumbersShowWithAPoint) {
   EXPECT_EQ(WithFixedSaved(ReadFile(path), german), ReadFile(Fixture("lut_test_points_8.lut")));
 }
 
+// A locale's date and time that Latin-1 cannot hold is saved in the numeric form.
+TEST(LookupFile, TheSavedLineIsTheDateAndTimeInTheUsersLocale) {
+  for (const QLocale& locale : {QLocale(QLocale::Spanish, QLocale::Spain), QLocale(QLocale::Japanese, QLocale::Japan)}) {
+    LookupRun r;
+    r.t.run->platform.locale = locale;
+    qmt::frmLookup* d = r.Open();
+    d->cmdTestData->click();
+    const std::string path = r.Path("table.lut");
+    r.t.ui.paths.push_back(path);
+    d->cmdSaveLUT->click();
+    EXPECT_EQ(WithFixedSaved(ReadFile(path), locale), ReadFile(Fixture("lut_test_points_8.lut"))) << locale.name().toStdString();
+  }
+}
+
 // Fractional points loaded under a comma locale: Apply writes what it writes under the C locale
 // (30.7 as 95, not 30's 94), and Save then Load gives back the same sixteen texts and the same file.
 TEST(LookupFile, UnderACommaLocaleFractionalPointsApplyAndGoThroughSaveAndLoadUnchanged) {
