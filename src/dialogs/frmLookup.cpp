@@ -199,7 +199,7 @@ void frmLookup::cmdLoadLUT_Click() {
   if (path.empty()) return;
   LutPoints points;
   try {
-    points = ReadLutFile(path, run_.platform.locale);
+    points = ReadLutFile(path);
   } catch (const LutFileError& e) {
     Tell(e.what());
     return;

@@ -45,7 +45,7 @@ void WriteLutFile(const std::string& path, const std::string& text) {
   if (file.fail()) throw LutFileError("Cannot write the file " + path);
 }
 
-LutPoints ReadLutFile(const std::string& path, const QLocale& locale) {
+LutPoints ReadLutFile(const std::string& path) {
   std::array<std::string, 8> lines;
   {
     std::optional<TextFileReader> file;
@@ -81,17 +81,17 @@ LutPoints ReadLutFile(const std::string& path, const QLocale& locale) {
     const double rpm = PieceNumber(lines[i].substr(comma + 1, next == std::string::npos ? next : next - comma - 1));
     if (!std::isfinite(temperature) || !std::isfinite(rpm))
       throw LutFileError(where + " holds a number too large to read; nothing was loaded");
-    points[i] = {LutNumberText(temperature, locale), LutNumberText(rpm, locale)};
+    points[i] = {LutNumberText(temperature), LutNumberText(rpm)};
   }
   return points;
 }
 
-std::string LutNumberText(double value, const QLocale& locale) {
+std::string LutNumberText(double value) {
+  // A point whatever the locale: Apply reads the box with a point and Save writes it as shown, so
+  // a comma here would come back from the next load as two numbers.
   std::string text = platform::DecimalText(value);
   if (text.rfind(".", 0) == 0) text.insert(0, "0");
   else if (text.rfind("-.", 0) == 0) text.insert(1, "0");
-  if (const size_t point = text.find('.'); point != std::string::npos)
-    text.replace(point, 1, locale.decimalPoint().toStdString());
   return text;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocale>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -37,10 +36,10 @@ void WriteLutFile(const std::string& path, const std::string& text);
 // its own ";"; the wording plays no part. Every point is checked before any is returned, so a
 // short or damaged file gives nothing but the error. The numbers are read with a point and
 // shown as LutNumberText gives them.
-LutPoints ReadLutFile(const std::string& path, const QLocale& locale);
+LutPoints ReadLutFile(const std::string& path);
 
-// How a loaded number shows in its box, in the user's own number format: decimal text with the
-// locale's decimal separator and a 0 before it ("0.5", "0,5").
-std::string LutNumberText(double value, const QLocale& locale);
+// How a loaded number shows in its box: decimal text, with a point under every locale, and a 0
+// before the point ("0.5", "-0.25").
+std::string LutNumberText(double value);
 
 }  // namespace qmt

@@ -209,4 +209,6 @@ std::string FromAnsi(std::string_view ansi) {
   return out;
 }
 
+bool FitsAnsi(std::string_view utf8) { return FromAnsi(ToAnsi(utf8)) == utf8; }
+
 }  // namespace platform

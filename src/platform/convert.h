@@ -47,6 +47,8 @@ std::string UpperCase(std::string_view text);
 std::string ToAnsi(std::string_view utf8);
 // Latin-1 bytes back to the UTF-8 text the program works in.
 std::string FromAnsi(std::string_view ansi);
+// Whether ToAnsi keeps every character of the text.
+bool FitsAnsi(std::string_view utf8);
 
 extern template std::optional<int16_t> RoundToWhole<int16_t>(double);
 extern template std::optional<int32_t> RoundToWhole<int32_t>(double);

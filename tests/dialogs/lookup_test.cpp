@@ -490,9 +490,10 @@ TEST(LookupFile, TheLargestAndSmallestNumbersLoadSaveAndLoadAgain) {
   }
 }
 
-// QApplication gives the C library the user's locale. The file is still read with a point; the
-// loaded numbers show in the user's own format, and the "Saved: " line in the locale's form.
-TEST(LookupFile, UnderACommaLocaleTheFileIsReadWithAPointAndShownWithAComma) {
+// QApplication gives the C library the user's locale, and the run takes its own from the desktop.
+// The file is read with a point and its numbers show with a point, as Apply reads them and Save
+// writes them back; only the "Saved: " line follows the locale.
+TEST(LookupFile, UnderACommaLocaleLoadedNumbersShowWithAPoint) {
   testing_support::CommaLocale comma;
   ASSERT_TRUE(comma.InEffect());
   const QLocale german(QLocale::German, QLocale::Germany);
@@ -502,8 +503,8 @@ TEST(LookupFile, UnderACommaLocaleTheFileIsReadWithAPointAndShownWithAComma) {
   r.t.ui.paths.push_back(Fixture("lut_numbers.lut"));
   d->cmdLoadLUT->click();
   EXPECT_TRUE(r.t.ui.messages.empty());
-  EXPECT_EQ(Temps(d), (Texts{"30", "12,5", "0", "0", "0,5", "40", "16", "-12,25"}));
-  EXPECT_EQ(Rpms(d), (Texts{"1000", "2300", "0", "0", "-0,25", "1000", "700", "1,23456789012346E+16"}));
+  EXPECT_EQ(Temps(d), (Texts{"30", "12.5", "0", "0", "0.5", "40", "16", "-12.25"}));
+  EXPECT_EQ(Rpms(d), (Texts{"1000", "2300", "0", "0", "-0.25", "1000", "700", "1.23456789012346E+16"}));
 
   Fill(d, kTestTemps8, kTestRpms8);
   const std::string path = r.Path("table.lut");
@@ -512,29 +513,86 @@ TEST(LookupFile, UnderACommaLocaleTheFileIsReadWithAPointAndShownWithAComma) {
   EXPECT_EQ(WithFixedSaved(ReadFile(path), german), ReadFile(Fixture("lut_test_points_8.lut")));
 }
 
-TEST(LookupFile, LoadedNumbersShowInTheUsersFormatWithAZeroBeforeTheSeparator) {
-  const QLocale us(QLocale::English, QLocale::UnitedStates);
+// A locale's date and time that Latin-1 cannot hold is saved in the numeric form.
+TEST(LookupFile, TheSavedLineIsTheDateAndTimeInTheUsersLocale) {
+  for (const QLocale& locale : {QLocale(QLocale::Spanish, QLocale::Spain), QLocale(QLocale::Japanese, QLocale::Japan)}) {
+    LookupRun r;
+    r.t.run->platform.locale = locale;
+    qmt::frmLookup* d = r.Open();
+    d->cmdTestData->click();
+    const std::string path = r.Path("table.lut");
+    r.t.ui.paths.push_back(path);
+    d->cmdSaveLUT->click();
+    EXPECT_EQ(WithFixedSaved(ReadFile(path), locale), ReadFile(Fixture("lut_test_points_8.lut"))) << locale.name().toStdString();
+  }
+}
+
+// Fractional points loaded under a comma locale: Apply writes what it writes under the C locale
+// (30.7 as 95, not 30's 94), and Save then Load gives back the same sixteen texts and the same file.
+TEST(LookupFile, UnderACommaLocaleFractionalPointsApplyAndGoThroughSaveAndLoadUnchanged) {
+  const Texts temps{"30.7", "12.5", "45.5", "-0.5", "60", "70.25", "80", "100"};
+  const Texts rpms{"1234.5", "1900", "2000.5", "2500.25", "4000", "4700", "5500.75", "7500"};
+  Writes c_locale_writes;
+  {
+    LookupRun r;
+    qmt::frmLookup* d = r.Open();
+    r.t.ui.paths.push_back(Fixture("lut_fractions.lut"));
+    d->cmdLoadLUT->click();
+    r.t.board->ClearTrace();
+    d->cmdApply->click();
+    c_locale_writes = r.t.RegisterWrites();
+  }
+  ASSERT_EQ(c_locale_writes.size(), 24u);
+  EXPECT_EQ(c_locale_writes[0], std::pair(0x22, 0x5F));
+
+  testing_support::CommaLocale comma;
+  ASSERT_TRUE(comma.InEffect());
   const QLocale german(QLocale::German, QLocale::Germany);
+  LookupRun r;
+  r.t.run->platform.locale = german;
+  qmt::frmLookup* d = r.Open();
+  r.t.ui.paths.push_back(Fixture("lut_fractions.lut"));
+  d->cmdLoadLUT->click();
+  ASSERT_TRUE(r.t.ui.messages.empty());
+  EXPECT_EQ(Temps(d), temps);
+  EXPECT_EQ(Rpms(d), rpms);
+
+  r.t.board->ClearTrace();
+  d->cmdApply->click();
+  EXPECT_EQ(r.t.RegisterWrites(), c_locale_writes);
+
+  const std::string path = r.Path("round.lut");
+  r.t.ui.paths.push_back(path);
+  d->cmdSaveLUT->click();
+  EXPECT_EQ(WithFixedSaved(ReadFile(path), german), ReadFile(Fixture("lut_fractions.lut")));
+  Fill(d, {}, {});
+  r.t.ui.paths.push_back(path);
+  d->cmdLoadLUT->click();
+  EXPECT_TRUE(r.t.ui.messages.empty());
+  EXPECT_EQ(Temps(d), temps);
+  EXPECT_EQ(Rpms(d), rpms);
+}
+
+// The same text under every locale.
+TEST(LookupFile, LoadedNumbersShowWithAPointAndAZeroBeforeIt) {
+  testing_support::CommaLocale comma;
+  ASSERT_TRUE(comma.InEffect());
   struct Case {
     double value;
-    const char* us_text;
-    const char* german_text;
+    const char* text;
   } cases[] = {
-      {0, "0", "0"},
-      {0.5, "0.5", "0,5"},
-      {-0.25, "-0.25", "-0,25"},
-      {12.5, "12.5", "12,5"},
-      {-64, "-64", "-64"},
-      {12345.5, "12345.5", "12345,5"},  // no group separator
-      {1e20, "1E+20", "1E+20"},
-      {0.000001, "1E-06", "1E-06"},
-      {2.5e-7, "2.5E-07", "2,5E-07"},
-      {1.0 / 3, "0.333333333333333", "0,333333333333333"},
+      {0, "0"},
+      {0.5, "0.5"},
+      {-0.25, "-0.25"},
+      {12.5, "12.5"},
+      {-64, "-64"},
+      {12345.5, "12345.5"},  // no group separator
+      {1e20, "1E+20"},
+      {0.000001, "1E-06"},
+      {2.5e-7, "2.5E-07"},
+      {1.0 / 3, "0.333333333333333"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(qmt::LutNumberText(c.value, us), c.us_text) << c.value;
-    EXPECT_EQ(qmt::LutNumberText(c.value, german), c.german_text) << c.value;
-  }
+  for (const Case& c : cases) EXPECT_EQ(qmt::LutNumberText(c.value), c.text) << c.value;
 }
 
 }  // namespace

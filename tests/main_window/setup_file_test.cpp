@@ -73,8 +73,10 @@ TEST(SaveRegs, AChipAtItsDefaultsGivesTheHeaderOnlyAfterReadingSlots0To51) {
   EXPECT_TRUE(r.t.ui.messages.empty());
 }
 
+// Japanese dates and times hold characters beyond Latin-1: the line takes the numeric form.
 TEST(SaveRegs, TheSavedLineIsTheDateAndTimeInTheUsersLocale) {
-  for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+  for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                QLocale(QLocale::Spanish, QLocale::Spain), QLocale(QLocale::Japanese, QLocale::Japan)}) {
     SetupRun r;
     r.t.run->platform.locale = locale;
     const std::string path = r.Save();

@@ -149,6 +149,20 @@ TEST(DataLog, UnderACommaLocaleEntriesKeepThePointAndTheStartFollowsTheLocale) {
   EXPECT_EQ(WithFixedStart(ReadFile(path), german), ReadFile(Fixture("log_all_channels.xls")));
 }
 
+// A locale's date and time that Latin-1 cannot hold starts the log in the numeric form.
+TEST(DataLog, TheStartLineIsTheDateAndTimeInTheUsersLocale) {
+  for (const QLocale& locale : {QLocale(QLocale::Spanish, QLocale::Spain), QLocale(QLocale::Japanese, QLocale::Japan)}) {
+    LogRun r;
+    r.t.run->platform.locale = locale;
+    r.mon().Readings = {-5.5f, 45.25f, .5f, 2400.0f, 0.0f, 20.0f};
+    const std::string path = r.Path("log.xls");
+    r.Start({true, true, true, true, true, true}, "100", "0", path);
+    ASSERT_TRUE(r.mon().Logging);
+    for (double now : {1000.5, 1001.25, 1002.0625}) r.TickAt(now);
+    EXPECT_EQ(WithFixedStart(ReadFile(path), locale), ReadFile(Fixture("log_all_channels.xls"))) << locale.name().toStdString();
+  }
+}
+
 TEST(DataLog, TheDegreeSignIsOneLatin1Byte) {
   LogRun r;
   const std::string path = r.Path("log.xls");

@@ -172,4 +172,21 @@ TEST_P(Conversions, AnsiTextDegreeSignIsOneByte) {
   EXPECT_EQ(platform::ToAnsi("\xE2\x82\xAC"), "?");  // the euro sign is not in Latin-1
 }
 
+// A text fits the code page exactly when ToAnsi loses none of it.
+TEST_P(Conversions, AnsiTextFitsUpToTheLastLatin1Character) {
+  struct Case {
+    const char* utf8;
+    bool fits;
+  } cases[] = {
+      {"19.12.26 17:18:32", true},
+      {"?", true},
+      {"\xC3\xBF", true},       // U+00FF
+      {"\xC4\x80", false},      // U+0100
+      {"\xE6\x99\x82", false},  // a CJK character
+      {"\xF0\x9F\x98\x80", false},
+      {"\xB0", false},           // not UTF-8
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::FitsAnsi(c.utf8), c.fits) << c.utf8;
+}
+
 }  // namespace
