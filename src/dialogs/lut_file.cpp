@@ -89,10 +89,7 @@ LutPoints ReadLutFile(const std::string& path) {
 std::string LutNumberText(double value) {
   // A point whatever the locale: Apply reads the box with a point and Save writes it as shown, so
   // a comma here would come back from the next load as two numbers.
-  std::string text = platform::DecimalText(value);
-  if (text.rfind(".", 0) == 0) text.insert(0, "0");
-  else if (text.rfind("-.", 0) == 0) text.insert(1, "0");
-  return text;
+  return platform::DecimalText(value);
 }
 
 }  // namespace qmt

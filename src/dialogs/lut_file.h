@@ -38,8 +38,8 @@ void WriteLutFile(const std::string& path, const std::string& text);
 // shown as LutNumberText gives them.
 LutPoints ReadLutFile(const std::string& path);
 
-// How a loaded number shows in its box: decimal text, with a point under every locale, and a 0
-// before the point ("0.5", "-0.25").
+// How a loaded number shows in its box: decimal text, with a point under every locale, as in
+// every other box (".5", "-.25").
 std::string LutNumberText(double value);
 
 }  // namespace qmt

@@ -365,8 +365,8 @@ TEST(LookupFile, LoadFillsTheBoxesWithTheLeadingNumbersAndWritesNothing) {
       // Leading zeros and trailing zeros go, no number is 0, blank lines before a point and a
       // third piece play no part, "7D2" reads with its D exponent.
       {"lut_numbers.lut",
-       {"30", "12.5", "0", "0", "0.5", "40", "16", "-12.25"},
-       {"1000", "2300", "0", "0", "-0.25", "1000", "700", "1.23456789012346E+16"}},
+       {"30", "12.5", "0", "0", ".5", "40", "16", "-12.25"},
+       {"1000", "2300", "0", "0", "-.25", "1000", "700", "1.23456789012346E+16"}},
   };
   for (const Case& c : cases) {
     LookupRun r;
@@ -444,8 +444,8 @@ TEST(LookupFile, SavedThenLoadedGivesTheSameTexts) {
       {kTestTemps2x4, kTestRpms2x4, kTestTemps2x4, kTestRpms2x4},
       {{"030", "12.50", "", "abc", "-.5", "1e2", "  7", "0.0"},
        {"1000", "2300.0", "", "fast", ".25", "5E3", "8 000", "-0"},
-       {"30", "12.5", "0", "0", "-0.5", "100", "7", "0"},
-       {"1000", "2300", "0", "0", "0.25", "5000", "8000", "0"}},
+       {"30", "12.5", "0", "0", "-.5", "100", "7", "0"},
+       {"1000", "2300", "0", "0", ".25", "5000", "8000", "0"}},
   };
   for (const Case& c : cases) {
     LookupRun r;
@@ -503,8 +503,8 @@ TEST(LookupFile, UnderACommaLocaleLoadedNumbersShowWithAPoint) {
   r.t.ui.paths.push_back(Fixture("lut_numbers.lut"));
   d->cmdLoadLUT->click();
   EXPECT_TRUE(r.t.ui.messages.empty());
-  EXPECT_EQ(Temps(d), (Texts{"30", "12.5", "0", "0", "0.5", "40", "16", "-12.25"}));
-  EXPECT_EQ(Rpms(d), (Texts{"1000", "2300", "0", "0", "-0.25", "1000", "700", "1.23456789012346E+16"}));
+  EXPECT_EQ(Temps(d), (Texts{"30", "12.5", "0", "0", ".5", "40", "16", "-12.25"}));
+  EXPECT_EQ(Rpms(d), (Texts{"1000", "2300", "0", "0", "-.25", "1000", "700", "1.23456789012346E+16"}));
 
   Fill(d, kTestTemps8, kTestRpms8);
   const std::string path = r.Path("table.lut");
@@ -530,7 +530,7 @@ TEST(LookupFile, TheSavedLineIsTheDateAndTimeInTheUsersLocale) {
 // Fractional points loaded under a comma locale: Apply writes what it writes under the C locale
 // (30.7 as 95, not 30's 94), and Save then Load gives back the same sixteen texts and the same file.
 TEST(LookupFile, UnderACommaLocaleFractionalPointsApplyAndGoThroughSaveAndLoadUnchanged) {
-  const Texts temps{"30.7", "12.5", "45.5", "-0.5", "60", "70.25", "80", "100"};
+  const Texts temps{"30.7", "12.5", "45.5", "-.5", "60", "70.25", "80", "100"};
   const Texts rpms{"1234.5", "1900", "2000.5", "2500.25", "4000", "4700", "5500.75", "7500"};
   Writes c_locale_writes;
   {
@@ -574,7 +574,7 @@ TEST(LookupFile, UnderACommaLocaleFractionalPointsApplyAndGoThroughSaveAndLoadUn
 }
 
 // The same text under every locale.
-TEST(LookupFile, LoadedNumbersShowWithAPointAndAZeroBeforeIt) {
+TEST(LookupFile, LoadedNumbersShowAsDecimalTextWithAPoint) {
   testing_support::CommaLocale comma;
   ASSERT_TRUE(comma.InEffect());
   struct Case {
@@ -582,15 +582,15 @@ TEST(LookupFile, LoadedNumbersShowWithAPointAndAZeroBeforeIt) {
     const char* text;
   } cases[] = {
       {0, "0"},
-      {0.5, "0.5"},
-      {-0.25, "-0.25"},
+      {0.5, ".5"},
+      {-0.25, "-.25"},
       {12.5, "12.5"},
       {-64, "-64"},
       {12345.5, "12345.5"},  // no group separator
       {1e20, "1E+20"},
       {0.000001, "1E-06"},
       {2.5e-7, "2.5E-07"},
-      {1.0 / 3, "0.333333333333333"},
+      {1.0 / 3, ".333333333333333"},
   };
   for (const Case& c : cases) EXPECT_EQ(qmt::LutNumberText(c.value), c.text) << c.value;
 }
