@@ -193,6 +193,51 @@ TEST_F(Ending, CloseBoxDuringASlowSearchEndsAsCancelDoes) {
   EXPECT_FALSE(t->ui.ended_with_failure);
 }
 
+// The chip goes at any transfer of a click that reads several registers: one failed transfer, then the closing ready request, and nothing after it, even
+// where a handler run from code caught the end and its caller went on.
+TEST_F(Ending, AfterALostChipTheClosingReadyRequestIsTheLastTheBoardHears) {
+  auto click_tab = [this](int tab) {
+    QTabBar* tabs = main()->SSTab1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+  };
+  struct Gesture {
+    const char* name;
+    std::function<void()> before;
+    std::function<void()> gesture;
+    long transfers;  // that the gesture makes on a working board
+  };
+  const Gesture gestures[] = {
+      {"the first click on Visual Display", [] {}, [&] { click_tab(2); }, 2},
+      {"Easy Setup", [&] { click_tab(2); },
+       [&] { QTest::mouseClick(main()->cmdEasySetup, Qt::LeftButton); }, 3},
+      {"Register Access", [] {}, [&] { click_tab(1); }, 1},
+  };
+  for (const Gesture& g : gestures) {
+    for (long lost_at = 0; lost_at < g.transfers; ++lost_at) {
+      SCOPED_TRACE(std::string(g.name) + ", lost at its transfer " + std::to_string(lost_at + 1));
+      Start();
+      SearchAndFinish();
+      g.before();
+      MarkGesture();
+      board().options().transfers_fail_after = static_cast<long>(t->board->trace().size()) + lost_at;
+      g.gesture();
+      const std::vector<sim::Request>& trace = t->board->trace();
+      ASSERT_GE(trace.size(), requests_before_end + 2);
+      EXPECT_EQ(trace.back().request, 0xDF);
+      EXPECT_EQ(trace.back().status, sim::kStatusOk);
+      const sim::Request& failed = trace[trace.size() - 2];
+      EXPECT_NE(failed.status, sim::kStatusOk);
+      size_t failures = 0;
+      for (size_t i = requests_before_end; i < trace.size(); ++i)
+        if (trace[i].status != sim::kStatusOk) ++failures;
+      EXPECT_EQ(failures, 1u);
+      EXPECT_EQ(t->ui.messages.size(), 1u);
+      EXPECT_TRUE(t->ui.ended_with_failure);
+      EXPECT_TRUE(Closed(main()));
+    }
+  }
+}
+
 TEST_F(Ending, BoardThatNeverAnswersIsStillAskedAThousandTimesWithNothingOnScreen) {
   sim::BoardOptions o = TestRun::StaticBoard();
   o.never_ready = true;
