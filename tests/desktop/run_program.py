@@ -3,7 +3,8 @@
 simulated board and drives it from outside, as a user does: keys through xdotool, the close
 box through the window manager. Each run starts and stops only its own processes.
 
-Usage: run_program.py PROGRAM RUN, where RUN is one of the names in RUNS below.
+Usage: run_program.py PROGRAM RUN, where RUN is one of the names in RUNS below;
+run_program.py --list prints those names.
 """
 
 import os
@@ -100,6 +101,20 @@ class Desktop:
     def press(self, window, key):
         self.tool(["xdotool", "windowactivate", "--sync", window])
         self.tool(["xdotool", "key", "--clearmodifiers", key])
+
+    def click_wizard_button(self, window, button):
+        """A mouse click on one of the wizard's buttons, which sit in one row at its bottom right:
+        < Back, Next >, Finish, Cancel."""
+        geometry = dict(line.split("=", 1) for line in
+                        self.tool(["xdotool", "getwindowgeometry", "--shell", window]).stdout.split())
+        from_right = {"back": 349, "next": 259, "finish": 159, "cancel": 59}[button]
+        x = int(geometry["X"]) + int(geometry["WIDTH"]) - from_right
+        y = int(geometry["Y"]) + int(geometry["HEIGHT"]) - 44
+        self.tool(["xdotool", "mousemove", str(x), str(y), "click", "1"])
+
+    def close_box(self, window):
+        """The window manager's close request, as the title bar's close box sends it."""
+        self.tool(["wmctrl", "-i", "-c", window], check=False)
 
     def check_running(self, waiting_for):
         if self.program.poll() is not None:
@@ -238,20 +253,45 @@ def close_run(chip):
     return run
 
 
-def lost_board_run(desktop, program, trace):
+def lost_board_run(when):
+    """The chip goes at the first click on Visual Display, at the click on Easy Setup, or while
+    Easy Setup's monitoring reads it; the board still answers its ready request."""
+    def run(desktop, program, trace):
+        lost_board(desktop, program, trace, when)
+    return run
+
+
+def lost_board(desktop, program, trace, when):
     requests, ready = start_up_requests()
     lost = os.path.join(desktop.workdir, "chip_lost")
     desktop.start_program(program, {"QMT_SIM_TRACE": trace.path, "QMT_SIM_CHIP_LOST_FILE": lost})
     main = search_and_finish(desktop, trace, "QMT4472")
-    # Tab to the tab strip, Right twice to Visual Display, Tab over the channel choice to
-    # Easy Setup, which switches monitoring on.
-    for key in ("Tab", "Right", "Right", "Tab", "Tab", "Return"):
+    reads = lambda: trace.count("DE value=0x50 index=0x")
+
+    def press_and_wait_for_reads(key):
+        before = reads()
         desktop.press(main, key)
-    monitored = trace.count("DE value=0x50 index=0x")
-    wait_for("the channel reads of monitoring",
-             lambda: trace.count("DE value=0x50 index=0x") > monitored + 30)
-    # The chip goes while monitoring runs; the board still answers its ready request.
-    open(lost, "w").close()
+        wait_for(f"the register reads after {key}", lambda: reads() > before)
+        time.sleep(0.3)  # the rest of the click's reads
+
+    # Tab to the tab strip, Right to Register Access (which reads the current register), Right
+    # to Visual Display, Tab over the channel choice to Easy Setup, which switches monitoring on.
+    desktop.press(main, "Tab")
+    press_and_wait_for_reads("Right")
+    if when == "visual-display":
+        open(lost, "w").close()
+        desktop.press(main, "Right")
+    else:
+        press_and_wait_for_reads("Right")
+        desktop.press(main, "Tab")
+        desktop.press(main, "Tab")
+        if when == "easy-setup":
+            open(lost, "w").close()
+        desktop.press(main, "Return")
+        if when == "monitoring":
+            monitored = reads()
+            wait_for("the channel reads of monitoring", lambda: reads() > monitored + 30)
+            open(lost, "w").close()
     message = desktop.window(MESSAGE_TITLE)
     time.sleep(0.5)
     shown = desktop.shown_windows(MESSAGE_TITLE)
@@ -271,22 +311,149 @@ def lost_board_run(desktop, program, trace):
     got = requests_of(trace)
     expect_trace(trace, requests, got[:len(requests)])
     expect_chip_found(trace, 0x72)
-    # Monitoring read until the chip went; then one unanswered transfer, and the ready request
-    # at the end is the program's last word to the board.
+    # The chip answered until it went; then one unanswered transfer, and the ready request at
+    # the end is the program's last word to the board.
     failed = [r for r, s in got if r != "LoadFirmWare" and s != 0]
     if len(failed) != 1 or got[-2][1] == 0 or got[-1] != ready:
         raise Failure(f"not one failed transfer and then the ready request ({len(failed)} failed):"
                       "\n  " + "\n  ".join(trace.lines()[-5:]))
 
 
-RUNS = {
-    "close-QMT4472": close_run("QMT4472"),
-    "close-QMT4471": close_run("QMT4471"),
-    "lost-board": lost_board_run,
+READY = ("DF value=0x0 index=0x0 dir=0 len=0", 0)
+POLL = "DE value=0x50 index=0x3D"
+# The search is over a moment after its last poll; what the user does next must not land on
+# the disabled buttons of the searching step, where it would be dropped.
+SETTLE_SECONDS = 1.0
+
+
+def polls(trace):
+    return sum(1 for line in trace.lines() if line.startswith("DE ") and " index=0x3D " in line)
+
+
+def searched(settings, wait_for_end):
+    """Next on the welcome step, Next on the medium step, and the wait for the search's end."""
+    def steps(desktop, trace, wizard):
+        desktop.press(wizard, "Return")
+        desktop.press(wizard, "Return")
+        wait_for_end(desktop, trace)
+        time.sleep(SETTLE_SECONDS)
+    return settings, steps
+
+
+def chip_found(desktop, trace):
+    wait_for("the device-ID poll", lambda: polls(trace) >= 1)
+
+
+def nothing_found(desktop, trace):
+    # 200 polls at 0x50 and 200 at 0x51, at least 6 s.
+    wait_for("the 400 device-ID polls", lambda: polls(trace) >= 400, seconds=STEP_SECONDS + 20)
+
+
+def firmware_failed(desktop, trace):
+    wait_for("the firmware download", lambda: trace.count("LoadFirmWare") >= 1)
+
+
+def poll_at(device_address):
+    return f"DE value=0x{device_address:X} index=0x3D dir=1 len=1", 0
+
+
+def search_start(result="0"):
+    return [("LoadFirmWare", result), READY]
+
+
+WIZARD_STEPS = {
+    # name: (simulator settings, what brings the wizard there, board traffic before the end,
+    #        the ending's own traffic)
+    "welcome": ({}, lambda desktop, trace, wizard: None, [], []),
+    "medium": ({}, lambda desktop, trace, wizard: desktop.press(wizard, "Return"), [], []),
+    "results": (*searched({}, chip_found), search_start() + [register_read(0x3D)], [READY]),
+    "no-chip": (*searched({"QMT_SIM_DEVICE_ID": "0"}, nothing_found),
+                search_start() + [register_read(0x3D)] * 200 + [poll_at(0x51)] * 200, [READY]),
+    # No board-ready request and no poll after a failed download, at the end neither.
+    "no-firmware": (*searched({"QMT_SIM_FIRMWARE_FAIL": "1"}, firmware_failed),
+                    search_start('-5 error="the board refused the firmware"')[:1], []),
 }
 
 
+def back_from_results(times):
+    settings, search = searched({}, chip_found)
+
+    def steps(desktop, trace, wizard):
+        search(desktop, trace, wizard)
+        for _ in range(times):
+            desktop.click_wizard_button(wizard, "back")
+            time.sleep(0.3)
+    return settings, steps, search_start() + [register_read(0x3D)], [READY]
+
+
+WIZARD_STEPS["medium-after-back"] = back_from_results(1)
+WIZARD_STEPS["welcome-after-back"] = back_from_results(2)
+
+
+def end_in_wizard(step, way):
+    settings, bring, before, ending = WIZARD_STEPS[step]
+
+    def run(desktop, program, trace):
+        desktop.start_program(program, dict(settings, QMT_SIM_TRACE=trace.path))
+        wizard = desktop.window(WIZARD_TITLE)
+        bring(desktop, trace, wizard)
+        # A gesture that lands while the window is still blocked is dropped: repeat it until
+        # the program ends (a second Cancel or close request after the first does nothing).
+        for _ in range(5):
+            if desktop.program.poll() is not None:
+                break
+            if way == "cancel":
+                desktop.click_wizard_button(wizard, "cancel")
+            else:
+                desktop.close_box(wizard)
+            try:
+                wait_for("the program ending", lambda: desktop.program.poll() is not None, seconds=4)
+            except Failure:
+                continue
+        expect_normal_end(desktop, trace, before + ending)
+    return run
+
+
+def close_during_search(desktop, program, trace):
+    desktop.start_program(program, {"QMT_SIM_DEVICE_ID": "0", "QMT_SIM_TRACE": trace.path})
+    wizard = desktop.window(WIZARD_TITLE)
+    desktop.press(wizard, "Return")
+    desktop.press(wizard, "Return")
+    wait_for("the device-ID polls running", lambda: polls(trace) >= 20)
+    desktop.close_box(wizard)
+    status = desktop.program_exit()
+    n = polls(trace)
+    if n >= 400:
+        raise Failure("the search ran to its end after the close box")
+    expect_normal_end(desktop, trace, search_start() + [register_read(0x3D)] * n + [READY],
+                      status)
+
+
+def expect_normal_end(desktop, trace, expected, status=None):
+    if status is None:
+        status = desktop.program_exit()
+    if status != 0:
+        raise Failure(f"the program ended with status {status}, not 0: {desktop.program_log()}")
+    expect_trace(trace, expected)
+
+
+RUNS = {
+    "close-QMT4472": close_run("QMT4472"),
+    "close-QMT4471": close_run("QMT4471"),
+    "lost-board": lost_board_run("monitoring"),
+    "lost-board-at-visual-display": lost_board_run("visual-display"),
+    "lost-board-at-easy-setup": lost_board_run("easy-setup"),
+    "close-box-during-search": close_during_search,
+}
+for _step in WIZARD_STEPS:
+    for _way in ("cancel", "close-box"):
+        RUNS[f"{_way}-on-{_step}"] = end_in_wizard(_step, _way)
+
+
 def main(argv):
+    if len(argv) == 2 and argv[1] == "--list":
+        print(";".join(RUNS))
+        return 0
     if len(argv) != 3 or argv[2] not in RUNS:
         print(__doc__.strip(), file=sys.stderr)
         return 2
