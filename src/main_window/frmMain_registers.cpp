@@ -179,7 +179,11 @@ void frmMain::txtDec_Change() {
   // read back as another number and replace what was typed.
   const std::optional<int32_t> value =
       platform::RoundToWhole<int32_t>(platform::LeadingNumber(TextOf(txtDec)));
-  if (value) MirrorInto(txtHex, ToQ(platform::HexText(*value)));
+  if (!value) return;
+  // The hexadecimal box reads four digits as 16 bits, so a negative number that 16 bits hold
+  // shows in four: "FABF" typed stays "FABF" rather than growing to "FFFFFABF".
+  const int64_t shown = *value < 0 && *value >= INT16_MIN ? *value & 0xFFFF : *value;
+  MirrorInto(txtHex, ToQ(platform::HexText(shown)));
 }
 
 void frmMain::txtHex_Change() {

@@ -220,8 +220,11 @@ TEST_F(Browser, KeysTypedOneByOneIntoAValueBoxWriteTheNumberMeant) {
       {"no number reads 0, which comes back", false, false, "x", "0", "0", 0},
       // Upper-casing alone keeps the caret where the user put it.
       {"7f, Home, Right, a, b", true, false, "7f^>ab", "7ABF", "31423", -1, 3},
-      // Four digits from 8 up read as a 16-bit negative number, shown back in 32 bits.
-      {"ff, Home, Right, a, b", true, false, "ff^>ab", "FFFFFABF", "-1345", -1},
+      // Four digits from 8 up read as a 16-bit negative number, shown back in four.
+      {"ff, Home, Right, a, b", true, false, "ff^>ab", "FABF", "-1345", -1, 3},
+      {"FFFF settles as -1", true, false, "FFFF", "FFFF", "-1", -1},
+      {"eight digits of a 16-bit number shrink to four", true, false, "FFFFFABF", "FABF", "-1345", -1},
+      {"below 16 bits, eight digits stay", true, false, "FFFF63C0", "FFFF63C0", "-40000", -1},
       {"ff, Home, Right, a, Backspace", true, false, "ff^>a\b", "FF", "255", 255, 1},
   };
   for (const Case& c : cases) {
