@@ -105,16 +105,24 @@ class StripChart::PaneView final : public QWidget {
         const QRect r = label.translated(-pos());
         if (r.intersects(rect())) update(r.united(r.translated(-shift, 0)));
       }
-    } else if (shift != 0) {
-      update();
       pending_ = true;
+    } else if (shift != 0) {
+      RequestWhole();
       return;
     }
     from = std::max(from, left);
     top = std::max(top, 0);
     bottom = std::min(bottom, height() - 1);
-    if (from <= to && top <= bottom)
+    if (from <= to && top <= bottom) {
       update(QRect(static_cast<int>(from - left), top, static_cast<int>(to - from + 1), bottom - top + 1));
+      pending_ = true;
+    }
+  }
+
+  // Qt leaves an opaque child out of its parent's repaint: a picture drawn anew reaches the
+  // view only through this.
+  void RequestWhole() {
+    update();
     pending_ = true;
   }
 
@@ -156,7 +164,17 @@ void StripChart::Invalidate() {
   scale_valid_ = false;
   scheduled_right_col_ = INT64_MIN;
   requested_col_ = INT64_MIN;
+  RepaintWhole();
+}
+
+void StripChart::RepaintWhole() {
   update();
+  for (PaneView* view : views_) view->RequestWhole();
+}
+
+void StripChart::RedrawTraces() {
+  traces_valid_ = false;
+  RepaintWhole();
 }
 
 void StripChart::SetPanes(std::vector<Pane> panes) {
@@ -195,7 +213,7 @@ void StripChart::SetPens(std::vector<Pen> pens) {
 void StripChart::SetLabels(std::vector<Label> labels) {
   labels_ = std::move(labels);
   layout_valid_ = false;
-  update();
+  RepaintWhole();  // the labels lie over the panes too
 }
 
 double StripChart::Stamp() {
@@ -210,7 +228,7 @@ double StripChart::Stamp() {
     else
       time_offset_ += last_time_ - t;
     t = std::max(raw + time_offset_, last_time_);
-    traces_valid_ = false;
+    RedrawTraces();  // the grid and the time labels follow the time of day
   }
   last_time_ = t;
   has_time_ = true;
@@ -319,7 +337,7 @@ void StripChart::Resize(Trace& t, size_t room) {
     times[i] = Point(t, t.count - keep + i, true);
     values[i] = Point(t, t.count - keep + i, false);
   }
-  if (keep < t.count) traces_valid_ = false;  // drawn points are gone
+  if (keep < t.count) RedrawTraces();  // drawn points are gone
   t.times.swap(times);
   t.values.swap(values);
   t.head = 0;
@@ -340,7 +358,7 @@ void StripChart::SetLabelText(const QString& text) {
   if (!label) return;
   label->text = text;
   layout_valid_ = false;
-  update();
+  RepaintWhole();
 }
 
 QString StripChart::LabelText() const {
@@ -353,7 +371,7 @@ void StripChart::SetLabelY(double y) {
   if (!label) return;
   label->y = y;
   layout_valid_ = false;
-  update();
+  RepaintWhole();
 }
 
 double StripChart::LabelY() const {
@@ -478,6 +496,8 @@ void StripChart::resizeEvent(QResizeEvent*) {
   scheduled_right_col_ = INT64_MIN;
   requested_col_ = INT64_MIN;
   PlaceViews();
+  // A view that keeps its size is not repainted by Qt, yet labels and grid may move over it.
+  RepaintWhole();
 }
 
 void StripChart::showEvent(QShowEvent* event) {
@@ -862,9 +882,8 @@ void StripChart::mouseMoveEvent(QMouseEvent* event) {
       v = std::clamp(v, std::min(hi, pn.bound_min), hi);
       pn.shown_min = v;
     }
-    traces_valid_ = false;
     scale_valid_ = false;
-    update();
+    RedrawTraces();
   });
 }
 

@@ -136,6 +136,9 @@ class StripChart : public QWidget {
   int RowOf(size_t pane, double value) const;
   // Asks the panes for the columns and rows changed since the last request.
   void RequestRepaint();
+  // The picture is drawn anew: the chart and every pane view are painted whole.
+  void RepaintWhole();
+  void RedrawTraces();  // traces image drawn anew, and painted whole
   // Room for one more point, keeping what the chart may still show.
   void MakeRoom(Trace& t, double now);
   void Resize(Trace& t, size_t capacity);
