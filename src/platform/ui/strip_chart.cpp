@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/qt_user_interface.h"
 #include "platform/ui/scale_steps.h"
 #include "platform/user_interface.h"
 
@@ -153,7 +154,14 @@ StripChart::StripChart(QWidget* parent, size_t capacity)
     return static_cast<double>(((utc + offset_ms) % kDayMs + kDayMs) % kDayMs) / 1000.0;
   };
   setMouseTracking(true);
+  SetLateRepaintTimer(std::make_unique<QtWindowTimer>());
   SetPanes(panes_);
+}
+
+void StripChart::SetLateRepaintTimer(std::unique_ptr<WindowTimer> timer) {
+  late_timer_ = std::move(timer);
+  late_timer_->SetEnabled(false);
+  late_timer_->SetHandler([this] { RequestRepaint(); });
 }
 
 QSize StripChart::sizeHint() const { return {700, 300}; }
@@ -270,7 +278,10 @@ void StripChart::AddValue(int16_t pen, double value) {
   }
   const int64_t column = Column(now);
   dirty_from_col_ = std::min(dirty_from_col_, std::min(Column(previous), column));
-  if (column == requested_col_) return;
+  if (column == requested_col_) {
+    if (!repaint_queued_) ArmLateRepaint();
+    return;
+  }
   requested_col_ = column;
   // Asked for once the tick's other pens have their points too.
   if (!repaint_queued_) {
@@ -289,8 +300,18 @@ int StripChart::RowOf(size_t pane, double value) const {
   return static_cast<int>(std::lround(std::clamp(y, -20000.0, 20000.0)));
 }
 
+void StripChart::ArmLateRepaint() {
+  if (late_timer_->Enabled()) return;
+  // Two columns: while points keep coming, the next column asks for them first.
+  const double pixels_per_second = CurrentLayout().pixels_per_second;
+  const double ms = pixels_per_second > 0 ? 2000 / pixels_per_second : 2000;
+  late_timer_->SetInterval(static_cast<int>(std::clamp(ms, 20.0, 2000.0)));
+  late_timer_->SetEnabled(true);
+}
+
 void StripChart::RequestRepaint() {
   repaint_queued_ = false;
+  late_timer_->SetEnabled(false);
   if (!isVisible() || !has_time_) return;
   const Layout& l = CurrentLayout();
   if (l.plot.isEmpty()) return;
