@@ -347,6 +347,7 @@ void frmMain::BuildLayout() {
   for (platform::StripChart* chart : {stpTempFan, stpFan, stpTemp}) {
     chart->setToolTip("Drag the arrows at the edges of this graph to zoom in and out");
     chart->setMinimumSize(420, 320);
+    chart->SetLateRepaintTimer(run_.platform.make_timer());
     charts->addWidget(chart, 0, 0);
   }
   stpFan->setVisible(false);

@@ -31,7 +31,10 @@ frmBigGraph::frmBigGraph(Run& run) : run_(run) {
   stpTempFan = new platform::StripChart(this);
   stpFan = new platform::StripChart(this);
   stpTemp = new platform::StripChart(this);
-  for (platform::StripChart* chart : {stpTempFan, stpFan, stpTemp}) chart->move(0, 0);
+  for (platform::StripChart* chart : {stpTempFan, stpFan, stpTemp}) {
+    chart->move(0, 0);
+    chart->SetLateRepaintTimer(run_.platform.make_timer());
+  }
   DesignStripCharts(*stpTempFan, *stpFan, *stpTemp, ChartWindow::BigGraph);
   // Large, but leaving the desktop's edges in reach.
   QSize size(960, 640);

@@ -6,11 +6,13 @@
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/widget_test_support.h"
+#include "platform/window_timer.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ class StripChartTest : public ::testing::Test {
                  {"Remote1", kRed, 0.98, 0.14},
                  {"Remote2", kTeal, 0.90, 0.18}});
     c.SetTimeSource([this] { return now; });
+    c.SetLateRepaintTimer(std::make_unique<platform::ManualTimer>());  // time passes only when told
   }
   // One monitoring tick: every pen gets a point.
   void Tick(double dt = 0.03) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/qt_user_interface.h"
 #include "platform/ui/scale_steps.h"
 #include "platform/user_interface.h"
 
@@ -105,16 +106,24 @@ class StripChart::PaneView final : public QWidget {
         const QRect r = label.translated(-pos());
         if (r.intersects(rect())) update(r.united(r.translated(-shift, 0)));
       }
-    } else if (shift != 0) {
-      update();
       pending_ = true;
+    } else if (shift != 0) {
+      RequestWhole();
       return;
     }
     from = std::max(from, left);
     top = std::max(top, 0);
     bottom = std::min(bottom, height() - 1);
-    if (from <= to && top <= bottom)
+    if (from <= to && top <= bottom) {
       update(QRect(static_cast<int>(from - left), top, static_cast<int>(to - from + 1), bottom - top + 1));
+      pending_ = true;
+    }
+  }
+
+  // Qt leaves an opaque child out of its parent's repaint: a picture drawn anew reaches the
+  // view only through this.
+  void RequestWhole() {
+    update();
     pending_ = true;
   }
 
@@ -145,7 +154,14 @@ StripChart::StripChart(QWidget* parent, size_t capacity)
     return static_cast<double>(((utc + offset_ms) % kDayMs + kDayMs) % kDayMs) / 1000.0;
   };
   setMouseTracking(true);
+  SetLateRepaintTimer(std::make_unique<QtWindowTimer>());
   SetPanes(panes_);
+}
+
+void StripChart::SetLateRepaintTimer(std::unique_ptr<WindowTimer> timer) {
+  late_timer_ = std::move(timer);
+  late_timer_->SetEnabled(false);
+  late_timer_->SetHandler([this] { RequestRepaint(); });
 }
 
 QSize StripChart::sizeHint() const { return {700, 300}; }
@@ -156,7 +172,17 @@ void StripChart::Invalidate() {
   scale_valid_ = false;
   scheduled_right_col_ = INT64_MIN;
   requested_col_ = INT64_MIN;
+  RepaintWhole();
+}
+
+void StripChart::RepaintWhole() {
   update();
+  for (PaneView* view : views_) view->RequestWhole();
+}
+
+void StripChart::RedrawTraces() {
+  traces_valid_ = false;
+  RepaintWhole();
 }
 
 void StripChart::SetPanes(std::vector<Pane> panes) {
@@ -195,7 +221,7 @@ void StripChart::SetPens(std::vector<Pen> pens) {
 void StripChart::SetLabels(std::vector<Label> labels) {
   labels_ = std::move(labels);
   layout_valid_ = false;
-  update();
+  RepaintWhole();  // the labels lie over the panes too
 }
 
 double StripChart::Stamp() {
@@ -210,7 +236,7 @@ double StripChart::Stamp() {
     else
       time_offset_ += last_time_ - t;
     t = std::max(raw + time_offset_, last_time_);
-    traces_valid_ = false;
+    RedrawTraces();  // the grid and the time labels follow the time of day
   }
   last_time_ = t;
   has_time_ = true;
@@ -252,7 +278,10 @@ void StripChart::AddValue(int16_t pen, double value) {
   }
   const int64_t column = Column(now);
   dirty_from_col_ = std::min(dirty_from_col_, std::min(Column(previous), column));
-  if (column == requested_col_) return;
+  if (column == requested_col_) {
+    if (!repaint_queued_) ArmLateRepaint();
+    return;
+  }
   requested_col_ = column;
   // Asked for once the tick's other pens have their points too.
   if (!repaint_queued_) {
@@ -271,8 +300,18 @@ int StripChart::RowOf(size_t pane, double value) const {
   return static_cast<int>(std::lround(std::clamp(y, -20000.0, 20000.0)));
 }
 
+void StripChart::ArmLateRepaint() {
+  if (late_timer_->Enabled()) return;
+  // Two columns: while points keep coming, the next column asks for them first.
+  const double pixels_per_second = CurrentLayout().pixels_per_second;
+  const double ms = pixels_per_second > 0 ? 2000 / pixels_per_second : 2000;
+  late_timer_->SetInterval(static_cast<int>(std::clamp(ms, 20.0, 2000.0)));
+  late_timer_->SetEnabled(true);
+}
+
 void StripChart::RequestRepaint() {
   repaint_queued_ = false;
+  late_timer_->SetEnabled(false);
   if (!isVisible() || !has_time_) return;
   const Layout& l = CurrentLayout();
   if (l.plot.isEmpty()) return;
@@ -319,7 +358,7 @@ void StripChart::Resize(Trace& t, size_t room) {
     times[i] = Point(t, t.count - keep + i, true);
     values[i] = Point(t, t.count - keep + i, false);
   }
-  if (keep < t.count) traces_valid_ = false;  // drawn points are gone
+  if (keep < t.count) RedrawTraces();  // drawn points are gone
   t.times.swap(times);
   t.values.swap(values);
   t.head = 0;
@@ -340,7 +379,7 @@ void StripChart::SetLabelText(const QString& text) {
   if (!label) return;
   label->text = text;
   layout_valid_ = false;
-  update();
+  RepaintWhole();
 }
 
 QString StripChart::LabelText() const {
@@ -353,7 +392,7 @@ void StripChart::SetLabelY(double y) {
   if (!label) return;
   label->y = y;
   layout_valid_ = false;
-  update();
+  RepaintWhole();
 }
 
 double StripChart::LabelY() const {
@@ -478,6 +517,8 @@ void StripChart::resizeEvent(QResizeEvent*) {
   scheduled_right_col_ = INT64_MIN;
   requested_col_ = INT64_MIN;
   PlaceViews();
+  // A view that keeps its size is not repainted by Qt, yet labels and grid may move over it.
+  RepaintWhole();
 }
 
 void StripChart::showEvent(QShowEvent* event) {
@@ -862,9 +903,8 @@ void StripChart::mouseMoveEvent(QMouseEvent* event) {
       v = std::clamp(v, std::min(hi, pn.bound_min), hi);
       pn.shown_min = v;
     }
-    traces_valid_ = false;
     scale_valid_ = false;
-    update();
+    RedrawTraces();
   });
 }
 

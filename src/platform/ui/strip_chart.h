@@ -11,10 +11,12 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/prepared_texts.h"
+#include "platform/window_timer.h"
 
 class QPainter;
 
@@ -61,6 +63,10 @@ class StripChart : public QWidget {
   void SetPens(std::vector<Pen> pens);
   void SetLabels(std::vector<Label> labels);
   void SetTimeSource(TimeOfDay now) { now_ = std::move(now); }
+  // Points that fall into the newest column asked for wait for the next column; when none
+  // comes in time (monitoring stopped), this timer asks for them. A Qt timer unless replaced.
+  void SetLateRepaintTimer(std::unique_ptr<WindowTimer> timer);
+  WindowTimer& LateRepaintTimer() { return *late_timer_; }
 
   // The value becomes the newest point of the pen, stamped with the current time.
   void AddValue(int16_t pen, double value);
@@ -136,6 +142,11 @@ class StripChart : public QWidget {
   int RowOf(size_t pane, double value) const;
   // Asks the panes for the columns and rows changed since the last request.
   void RequestRepaint();
+  // Starts the wait for the next column, once points wait for it.
+  void ArmLateRepaint();
+  // The picture is drawn anew: the chart and every pane view are painted whole.
+  void RepaintWhole();
+  void RedrawTraces();  // traces image drawn anew, and painted whole
   // Room for one more point, keeping what the chart may still show.
   void MakeRoom(Trace& t, double now);
   void Resize(Trace& t, size_t capacity);
@@ -199,6 +210,7 @@ class StripChart : public QWidget {
   std::vector<std::pair<int, int>> render_rows_;  // and to draw again into the traces image
   bool rows_unknown_ = false;  // points came while hidden: their columns are drawn whole
   bool repaint_queued_ = false;
+  std::unique_ptr<WindowTimer> late_timer_;
 };
 
 }  // namespace platform
