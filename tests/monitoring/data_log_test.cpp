@@ -133,25 +133,15 @@ TEST(DataLog, EntriesMatchTheFixturesByteForByte) {
   }
 }
 
-// QApplication gives the C library the user's locale; the entries keep their point and only the
-// "Started At: " line follows the locale.
-TEST(DataLog, UnderACommaLocaleEntriesKeepThePointAndTheStartFollowsTheLocale) {
+// QApplication gives the C library the user's locale; the entries keep their point under a
+// comma locale and only the "Started At: " line follows the user's locale, in the numeric form
+// where Latin-1 cannot hold the locale's own.
+TEST(DataLog, EntriesKeepThePointAndTheStartLineFollowsTheUsersLocale) {
   testing_support::CommaLocale comma;
   ASSERT_TRUE(comma.InEffect());
-  const QLocale german(QLocale::German, QLocale::Germany);
-  LogRun r;
-  r.t.run->platform.locale = german;
-  r.mon().Readings = {-5.5f, 45.25f, .5f, 2400.0f, 0.0f, 20.0f};
-  const std::string path = r.Path("log.xls");
-  r.Start({true, true, true, true, true, true}, "100", "0", path);
-  ASSERT_TRUE(r.mon().Logging);
-  for (double now : {1000.5, 1001.25, 1002.0625}) r.TickAt(now);
-  EXPECT_EQ(WithFixedStart(ReadFile(path), german), ReadFile(Fixture("log_all_channels.xls")));
-}
-
-// A locale's date and time that Latin-1 cannot hold starts the log in the numeric form.
-TEST(DataLog, TheStartLineIsTheDateAndTimeInTheUsersLocale) {
-  for (const QLocale& locale : {QLocale(QLocale::Spanish, QLocale::Spain), QLocale(QLocale::Japanese, QLocale::Japan)}) {
+  for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Spanish, QLocale::Spain),
+                                QLocale(QLocale::Japanese, QLocale::Japan)}) {
+    SCOPED_TRACE(locale.name().toStdString());
     LogRun r;
     r.t.run->platform.locale = locale;
     r.mon().Readings = {-5.5f, 45.25f, .5f, 2400.0f, 0.0f, 20.0f};
@@ -159,7 +149,7 @@ TEST(DataLog, TheStartLineIsTheDateAndTimeInTheUsersLocale) {
     r.Start({true, true, true, true, true, true}, "100", "0", path);
     ASSERT_TRUE(r.mon().Logging);
     for (double now : {1000.5, 1001.25, 1002.0625}) r.TickAt(now);
-    EXPECT_EQ(WithFixedStart(ReadFile(path), locale), ReadFile(Fixture("log_all_channels.xls"))) << locale.name().toStdString();
+    EXPECT_EQ(WithFixedStart(ReadFile(path), locale), ReadFile(Fixture("log_all_channels.xls")));
   }
 }
 
