@@ -7,6 +7,7 @@ Usage: run_program.py PROGRAM RUN, where RUN is one of the names in RUNS below;
 run_program.py --list prints those names.
 """
 
+import fcntl
 import os
 import select
 import shutil
@@ -48,7 +49,13 @@ class Desktop:
         self.env = None
 
     def start(self):
-        # Xvfb picks a free display itself and tells us its number.
+        # Xvfb picks a free display itself, but two picking at the same moment can take the same
+        # number; runs in parallel take turns until their window manager is up.
+        with open(os.path.join(tempfile.gettempdir(), "qmt_desktop_start.lock"), "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            self._start_display()
+
+    def _start_display(self):
         read_end, write_end = os.pipe()
         xvfb = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                             "-nolisten", "tcp"], pass_fds=(write_end,), log="xvfb.log")
@@ -71,9 +78,16 @@ class Desktop:
                     if not k.startswith("QMT_SIM_") and k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
         self.env.update(DISPLAY=":" + number.decode().strip(), XDG_RUNTIME_DIR=runtime,
                         HOME=self.workdir)
-        self._spawn(["openbox", "--sm-disable"], env=self.env, log="openbox.log")
-        wait_for("the window manager starting",
-                 lambda: self.tool(["wmctrl", "-m"], check=False).returncode == 0)
+        wm = self._spawn(["openbox", "--sm-disable"], env=self.env, log="openbox.log")
+
+        def wm_up():
+            if wm.poll() is not None:
+                raise Failure(f"openbox ended with status {wm.returncode}")
+            return self.tool(["wmctrl", "-m"], check=False).returncode == 0
+        try:
+            wait_for("the window manager starting", wm_up)
+        except Failure as e:
+            raise Failure(f"{e}; openbox: {self._log('openbox.log')}; Xvfb: {self._log('xvfb.log')}")
 
     def start_program(self, program, settings):
         env = dict(self.env, QT_QPA_PLATFORM="xcb", **settings)
