@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPointer>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <stdexcept>
@@ -28,10 +27,8 @@ void LoadMainForm(Run& run, InitForm& wizard) {
 }
 
 void UnloadMainForm(Run& run, InitForm& wizard) {
-  // Closing the main window closes the wizard too, which may then be deleted.
-  const QPointer<InitForm> alive(&wizard);
   if (wizard.MainLoaded && !run.main_window.isNull()) run.main_window->close();
-  if (alive) alive->MainLoaded = false;
+  wizard.MainLoaded = false;
 }
 
 void InitSettings(Run& run) {

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -391,11 +390,10 @@ void InitForm::RunSearch() {
   }
 
   if (close_requested_) {
-    // The close box was used during the search: end as Cancel does. The main window's unload
-    // step closes this window too, so nothing of the search may touch it afterwards.
+    // The close box was used during the search: end as Cancel does.
     CancelCMD->setEnabled(true);
     CancelCMD_Click();
-    throw platform::ProgramEnded{};
+    return;
   }
 
   CancelCMD->setEnabled(true);
@@ -529,11 +527,8 @@ void InitForm::FinishCMD_Click() {
 }
 
 void InitForm::CancelCMD_Click() {
-  // The main window's unload step closes every window, this one included, and lets pending
-  // events run: the wizard may be gone when it returns.
-  const QPointer<InitForm> alive(this);
   if (!Finished) UnloadMainForm(run_, *this);
-  if (alive) close();
+  close();
 }
 
 void InitForm::closeEvent(QCloseEvent* event) {

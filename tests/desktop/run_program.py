@@ -334,7 +334,6 @@ def lost_board(desktop, program, trace, when):
 
 
 READY = ("DF value=0x0 index=0x0 dir=0 len=0", 0)
-POLL = "DE value=0x50 index=0x3D"
 # The search is over a moment after its last poll; what the user does next must not land on
 # the disabled buttons of the searching step, where it would be dropped.
 SETTLE_SECONDS = 1.0
@@ -382,7 +381,7 @@ WIZARD_STEPS = {
     "medium": ({}, lambda desktop, trace, wizard: desktop.press(wizard, "Return"), [], []),
     "results": (*searched({}, chip_found), search_start() + [register_read(0x3D)], [READY]),
     "no-chip": (*searched({"QMT_SIM_DEVICE_ID": "0"}, nothing_found),
-                search_start() + [register_read(0x3D)] * 200 + [poll_at(0x51)] * 200, [READY]),
+                search_start() + [poll_at(0x50)] * 200 + [poll_at(0x51)] * 200, [READY]),
     # No board-ready request and no poll after a failed download, at the end neither.
     "no-firmware": (*searched({"QMT_SIM_FIRMWARE_FAIL": "1"}, firmware_failed),
                     search_start('-5 error="the board refused the firmware"')[:1], []),

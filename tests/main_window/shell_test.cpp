@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -76,9 +75,8 @@ TEST_F(Shell, ClosingTheMainWindowClosesBothDialogsBeforeTheBoardReadyWait) {
   SearchAndFinish();
   main()->cmdSetUpLog->click();
   main()->cmdGraphOptions->click();
-  // Closed windows are deleted once the pending events run, which the unload step lets happen.
-  const QPointer<QWidget> setup_log = run().setup_log.data();
-  const QPointer<QWidget> options = run().graph_options.data();
+  QWidget* setup_log = run().setup_log.data();
+  QWidget* options = run().graph_options.data();
   ASSERT_NE(setup_log, nullptr);
   ASSERT_NE(options, nullptr);
   EXPECT_TRUE(setup_log->isVisible());

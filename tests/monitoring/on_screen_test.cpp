@@ -2,13 +2,10 @@
 // Qt's repaints left it (what the offscreen platform's screen grab reads), compared with a
 // whole paint of the same window. A whole paint (QWidget::grab) draws everything again, so
 // only the screen shows a repaint that was never asked for.
-#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
-#include <QPaintEvent>
 #include <QPalette>
 #include <QRadioButton>
-#include <QRegion>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -26,29 +23,14 @@
 #include "monitoring/monitor_fixture.h"
 #include "platform/ui/linear_gauge.h"
 #include "platform/ui/strip_chart.h"
+#include "platform/widget_test_support.h"
 #include "platform/window_timer.h"
 
 namespace {
 
 using platform::StripChart;
 
-void Flush() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-// Where the chart has been painted itself, in its own coordinates: the strip of time labels
-// under the plot is painted when the picture scrolls.
-class PaintedRegion : public QObject {
- public:
-  explicit PaintedRegion(QWidget& w) { w.installEventFilter(this); }
-  QRegion region;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
-    return false;
-  }
-};
+using widget_test::Flush;
 
 // The main window on the Visual Display tab and the large graph window, both fed by the
 // strip-chart job on a clock the test moves.
@@ -84,11 +66,12 @@ struct Screens {
     r[3] = static_cast<float>(5000 + 3500 * std::sin(ticks * 0.17));
     r[4] = static_cast<float>(7000 - 3000 * std::cos(ticks * 0.13));
     r[5] = static_cast<float>(40 + 35 * std::sin(ticks * 0.3));
-    PaintedRegion painted(*w().stpTempFan);
+    // The strip of time labels under the plot is painted when the picture scrolls.
+    widget_test::PaintRegions painted(*w().stpTempFan);
     w().UpdateStripCharts();
     Flush();
     const StripChart& c = *w().stpTempFan;
-    return painted.region.intersects(QRect(0, c.PlotRect().bottom() + 1, c.width(), c.height()));
+    return painted.painted.intersects(QRect(0, c.PlotRect().bottom() + 1, c.width(), c.height()));
   }
   static double ColumnSeconds(const StripChart& c) {
     return StripChart::kShownSeconds / c.PlotRect().width();

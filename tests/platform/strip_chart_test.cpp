@@ -372,19 +372,6 @@ TEST(StripChartInWindow, MarginsShowWhatTheWindowPaintsAsTheChartScrolls) {
   EXPECT_EQ(shown.pixelColor(10 + 699, 10 + upper.center().y()), PaintedWindow::kBack);
 }
 
-// What the window behind is asked to paint, in its own coordinates.
-class PaintRegions : public QObject {
- public:
-  explicit PaintRegions(QWidget& w) { w.installEventFilter(this); }
-  QRegion painted;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
-    return false;
-  }
-};
-
 // New columns are painted by the panes alone: the window behind the chart is never repainted
 // under them, only under the moving time labels.
 TEST(StripChartInWindow, NewColumnsNeverRepaintTheWindowUnderThePanes) {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QWidget>
 
 namespace widget_test {
@@ -39,6 +41,19 @@ class PaintCounter : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The region a widget is asked to paint, in its own coordinates.
+class PaintRegions : public QObject {
+ public:
+  explicit PaintRegions(QWidget& w) { w.installEventFilter(this); }
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
     return false;
   }
 };

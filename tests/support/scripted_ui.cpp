@@ -37,7 +37,7 @@ void ScriptedUi::EndProgram(platform::ExitStatus status) {
 
 void ScriptedUi::PaintNow() {
   if (on_paint_now) on_paint_now();
-  // As on the desktop: the pending events run, deferred deletions among them.
+  // As on the desktop: the pending events run.
   platform::PaintWindowsNow();
 }
 

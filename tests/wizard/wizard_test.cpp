@@ -295,7 +295,7 @@ TEST_F(Wizard, CancelAfterASearchClosesTheMainWindowWithItsBoardReadyWait) {
   wizard->CancelCMD->click();
   EXPECT_TRUE(Closed(main()));
   EXPECT_TRUE(Closed(wizard));
-  EXPECT_TRUE(wizard.isNull() || !wizard->MainLoaded);
+  EXPECT_FALSE(wizard->MainLoaded);
   EXPECT_EQ(BoardReadyRequests(), 1u);
   EXPECT_EQ(t->board->trace().size(), 1u);
   EXPECT_GE(t->ui.end_calls, 1);

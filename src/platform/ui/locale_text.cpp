@@ -42,9 +42,11 @@ QString LongTimeFormat(const QLocale& locale) {
       }
       qsizetype before = from;
       while (before > 0 && IsSeparator(format[before - 1])) --before;
-      if (before > 0) from = before;
-      else
-        while (to < format.size() && IsSeparator(format[to])) ++to;
+      if (before > 0) {
+        from = before;
+      } else {
+        while (to < format.size() && IsSeparator(format[to])) ++to;  // the field came first
+      }
     }
     format.remove(from, to - from);
     i = from;

@@ -41,6 +41,18 @@ class InputDropper final : public QObject {
   bool eventFilter(QObject*, QEvent* event) override { return IsUserInput(event->type()); }
 };
 
+// Holds back the deletion of closed windows while pending events run: the caller may be the
+// unload step that closed them, called from one of their own handlers.
+class DeletionHolder final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::DeferredDelete) return false;
+    held.emplace_back(watched);
+    return true;
+  }
+  std::vector<QPointer<QObject>> held;
+};
+
 }  // namespace
 
 // Qt clicks a focused push button on Enter only in a dialog; the program's windows are not
@@ -92,7 +104,13 @@ void KeepOwnEnterKey(QPushButton* button) { button->setProperty(kOwnEnterKey, tr
 void PaintWindowsNow() {
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window->isVisible()) window->repaint();
+  DeletionHolder holder;
+  QCoreApplication::instance()->installEventFilter(&holder);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::instance()->removeEventFilter(&holder);
+  // Asked again from here, they go once the handlers running now have returned.
+  for (const QPointer<QObject>& object : holder.held)
+    if (object) object->deleteLater();
 }
 
 void DropQueuedInput() {
